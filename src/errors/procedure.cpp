@@ -1,0 +1,93 @@
+#include "errors/procedure.h"
+
+#include <cstdlib>
+#include <new>
+#include <stdexcept>
+
+namespace {
+
+ErrorState g_err;
+Procedure::Handler g_handler;
+Procedure::EndHandler g_endHandler = [] { std::_Exit(0); };
+
+} // namespace
+
+const ErrorState &Err()
+{
+    return g_err;
+}
+
+Procedure::Procedure(const char *module, const char *name, Mode mode)
+    : m_module(module), m_name(name), m_mode(mode)
+{
+}
+
+void Procedure::setHandler(Handler handler)
+{
+    g_handler = std::move(handler);
+}
+
+void Procedure::setEndHandler(EndHandler handler)
+{
+    g_endHandler = std::move(handler);
+}
+
+bool Procedure::step(int line, const std::function<void()> &statement)
+{
+    if (m_left)
+        return false;
+    for (;;) {
+        Failure failure;
+        try {
+            statement();
+            return true;
+        } catch (const Failure &f) {
+            failure = f;
+        } catch (const std::bad_alloc &) {
+            failure = Failure::outOfMemory();
+        } catch (const std::out_of_range &) {
+            failure = Failure::subscriptOutOfRange();
+        } catch (const std::exception &) {
+            failure = Failure::invalidCall();
+        }
+
+        switch (m_mode) {
+        case Mode::SkipSilently:
+            return true;
+        case Mode::StopSilently:
+            m_left = true;
+            return false;
+        case Mode::Report:
+            break;
+        }
+
+        switch (report(failure, line)) {
+        case Answer::Retry:
+            continue;
+        case Answer::Ignore:
+            return true;
+        case Answer::End:
+            g_endHandler();
+            // An end handler that returns (tests) leaves the procedure like Cancel.
+            m_left = true;
+            return false;
+        case Answer::Cancel:
+            m_left = true;
+            return false;
+        }
+    }
+}
+
+Answer Procedure::report(const Failure &failure, int line)
+{
+    g_err = ErrorState{failure.number, failure.description, line};
+    if (!g_handler)
+        return Answer::Cancel;
+    const qint16 answer = g_handler(QString::fromLatin1(m_module), QString::fromLatin1(m_name));
+    switch (answer) {
+    case 0: return Answer::Retry;
+    case 1: return Answer::Ignore;
+    case 3: return Answer::End;
+    default: return Answer::Cancel; // any other value is treated like Cancel
+    }
+}

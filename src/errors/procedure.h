@@ -1,0 +1,52 @@
+#pragma once
+
+#include "errors/failure.h"
+
+#include <QString>
+#include <functional>
+
+// What the central handler answered about a failed statement.
+enum class Answer : qint16 { Retry = 0, Ignore = 1, Cancel = 2, End = 3 };
+
+// The facts of the failure being reported, read by the central handler (number, description and
+// the number of the failing statement, 0 where it has none).
+struct ErrorState
+{
+    int number = 0;
+    QString description;
+    int line = 0;
+};
+const ErrorState &Err();
+
+// Runs a procedure's numbered statements. A statement that throws a Failure is handed to the
+// central handler and the answer is obeyed: Retry runs the statement again, Ignore goes on with
+// the next one, Cancel skips the rest of the procedure, End leaves the program at once.
+//
+// Some procedures pass over their failures without reporting them: SkipSilently goes on with the
+// next statement, StopSilently skips the rest.
+class Procedure
+{
+public:
+    enum class Mode { Report, SkipSilently, StopSilently };
+
+    Procedure(const char *module, const char *name, Mode mode = Mode::Report);
+
+    // Runs statement number `line`; false once the procedure has been left.
+    bool step(int line, const std::function<void()> &statement);
+    bool left() const { return m_left; }
+
+    // The central handler: module and procedure name in, answer out. Reads Err() for the facts.
+    using Handler = std::function<qint16(const QString &module, const QString &procedure)>;
+    static void setHandler(Handler handler);
+    // How the program ends at once on the answer End (no closing handling, nothing saved).
+    using EndHandler = std::function<void()>;
+    static void setEndHandler(EndHandler handler);
+
+private:
+    Answer report(const Failure &failure, int line);
+
+    const char *m_module;
+    const char *m_name;
+    Mode m_mode;
+    bool m_left = false;
+};

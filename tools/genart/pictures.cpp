@@ -1,0 +1,7 @@
+#include "pictures.h"
+
+void renderPictures(const QString &artDir, const QString &outDir)
+{
+    Q_UNUSED(artDir);
+    Q_UNUSED(outDir);
+}

@@ -1,0 +1,60 @@
+// genart: renders the program's artwork at build time.
+//
+//   genart preview <lesson.svg> <out.png>        one lesson's six steps on one sheet
+#include "genart/lessons.h"
+#include "genart/rle8.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+
+#include <cstdio>
+
+namespace {
+
+int usage()
+{
+    std::fputs("usage: genart preview <lesson.svg> <out.png>\n", stderr);
+    return 2;
+}
+
+void fail(const QString &message)
+{
+    std::fprintf(stderr, "genart: %s\n", qPrintable(message));
+}
+
+int preview(const QString &source, const QString &target)
+{
+    const LessonSource lesson = LessonSource::fromFile(source);
+    // Shown as the program will show it: after the reduction to the stored palette.
+    const QImage strip = quantiseToPalette(renderLessonStrip(lesson));
+    QString caption = lesson.name();
+    if (!lesson.title().isEmpty())
+        caption += QString::fromUtf8(" \u2013 ") + lesson.title();
+    const QImage sheet = lessonPreviewSheet(strip, caption);
+    if (!sheet.save(target, "PNG"))
+        throw LessonError(QString("%1: cannot be written").arg(target));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Runs during the build, where there may be no display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args.isEmpty())
+        return usage();
+    const QString command = args.first();
+    try {
+        if (command == "preview" && args.size() == 3)
+            return preview(args[1], args[2]);
+    } catch (const std::exception &error) {
+        fail(QString::fromUtf8(error.what()));
+        return 1;
+    }
+    return usage();
+}

@@ -1,0 +1,204 @@
+#include "platform/profilereader.h"
+
+#include <QFile>
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+namespace {
+
+// Windows-1252 is Latin-1 except for 0x80 to 0x9F. The five bytes it leaves unassigned (0x81,
+// 0x8D, 0x8F, 0x90, 0x9D) decode to the control character of the same code, as on Windows.
+constexpr std::array<char16_t, 32> kHighRange = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+constexpr char16_t toUnicode(unsigned char byte)
+{
+    return (byte >= 0x80 && byte <= 0x9F) ? kHighRange[byte - 0x80] : char16_t(byte);
+}
+
+// Each Windows-1252 byte mapped to its lower-case letter, so that names compare without regard
+// to case byte by byte: ASCII, the accented capitals 0xC0 to 0xDE (not 0xD7, the multiplication
+// sign), and Š, Œ, Ž, Ÿ whose small letters lie elsewhere in the code page.
+constexpr std::array<unsigned char, 256> makeFoldTable()
+{
+    std::array<unsigned char, 256> table{};
+    for (int b = 0; b < 256; ++b)
+        table[b] = static_cast<unsigned char>(b);
+    for (int b = 'A'; b <= 'Z'; ++b)
+        table[b] = static_cast<unsigned char>(b + 0x20);
+    for (int b = 0xC0; b <= 0xDE; ++b) {
+        if (b != 0xD7)
+            table[b] = static_cast<unsigned char>(b + 0x20);
+    }
+    table[0x8A] = 0x9A;
+    table[0x8C] = 0x9C;
+    table[0x8E] = 0x9E;
+    table[0x9F] = 0xFF;
+    return table;
+}
+constexpr std::array<unsigned char, 256> kFold = makeFoldTable();
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (kFold[static_cast<unsigned char>(a[i])] != kFold[static_cast<unsigned char>(b[i])])
+            return false;
+    }
+    return true;
+}
+
+constexpr bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+std::string_view trimBlanks(std::string_view s)
+{
+    while (!s.empty() && isBlank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && isBlank(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+// One pair of the same quotation mark around the whole value is dropped; anything else stays.
+std::string_view unquote(std::string_view value)
+{
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front()) {
+        value.remove_prefix(1);
+        value.remove_suffix(1);
+    }
+    return value;
+}
+
+// The raw value of `key` in the first section named `section`. Only that first section is
+// searched: a later section of the same name is not merged into it.
+std::optional<std::string_view> findValue(std::string_view text, std::string_view section,
+                                          std::string_view key)
+{
+    bool inSection = false;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+
+        line = trimBlanks(line);
+        if (line.empty() || line.front() == ';')
+            continue;
+
+        if (line.front() == '[') {
+            if (inSection)
+                return std::nullopt; // the first matching section ends here
+            // A header without its closing bracket still opens a section, so that the keys
+            // below it never count as keys of the section above.
+            const std::size_t close = line.rfind(']');
+            const std::string_view name =
+                close == std::string_view::npos ? line.substr(1) : line.substr(1, close - 1);
+            inSection = equalsIgnoringCase(trimBlanks(name), section);
+            continue;
+        }
+
+        if (!inSection)
+            continue;
+        const std::size_t eq = line.find('=');
+        if (eq == std::string_view::npos)
+            continue;
+        if (equalsIgnoringCase(trimBlanks(line.substr(0, eq)), key))
+            return trimBlanks(line.substr(eq + 1));
+    }
+    return std::nullopt;
+}
+
+QString fallback(const QString &defaultValue, qsizetype room)
+{
+    qsizetype length = defaultValue.size();
+    while (length > 0 &&
+           (defaultValue.at(length - 1) == u' ' || defaultValue.at(length - 1) == u'\t'))
+        --length;
+    return defaultValue.left(qMin(length, room));
+}
+
+} // namespace
+
+namespace Platform {
+
+QString decodeWindows1252(QByteArrayView bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar *out = text.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        out[i] = QChar(toUnicode(static_cast<unsigned char>(bytes[i])));
+    return text;
+}
+
+QByteArray encodeWindows1252(QStringView text, bool *ok)
+{
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    bool allMapped = true;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        int byte = -1;
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+            byte = c;
+        } else {
+            for (int k = 0; k < int(kHighRange.size()); ++k) {
+                if (kHighRange[k] == c) {
+                    byte = 0x80 + k;
+                    break;
+                }
+            }
+        }
+        if (byte < 0) {
+            allMapped = false;
+            byte = '?';
+        }
+        bytes[i] = static_cast<char>(byte);
+    }
+    if (ok)
+        *ok = allMapped;
+    return bytes;
+}
+
+QString readProfileString(const QString &section, const QString &key, const QString &defaultValue,
+                          const QString &fileName, int bufferSize)
+{
+    if (bufferSize <= 0)
+        return {};
+    const qsizetype room = bufferSize - 1;
+
+    // A name that Windows-1252 cannot spell cannot stand in the file either.
+    bool sectionOk = false;
+    bool keyOk = false;
+    const QByteArray sectionBytes = encodeWindows1252(section, &sectionOk);
+    const QByteArray keyBytes = encodeWindows1252(key, &keyOk);
+    if (!sectionOk || !keyOk || sectionBytes.isEmpty() || keyBytes.isEmpty() || fileName.isEmpty())
+        return fallback(defaultValue, room);
+
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return fallback(defaultValue, room);
+    const QByteArray data = file.readAll();
+    file.close();
+
+    const auto value = findValue(std::string_view(data.constData(), std::size_t(data.size())),
+                                 std::string_view(sectionBytes.constData(), sectionBytes.size()),
+                                 std::string_view(keyBytes.constData(), keyBytes.size()));
+    if (!value)
+        return fallback(defaultValue, room);
+    const std::string_view text = unquote(*value).substr(0, std::size_t(room));
+    return decodeWindows1252(QByteArrayView(text.data(), qsizetype(text.size())));
+}
+
+} // namespace Platform

@@ -13,7 +13,7 @@ inline constexpr VbBool kFalse = 0;
 // 0 (false) before LoadConfig runs.
 namespace Allgemein {
 
-inline qint16 LangIndex = 0;             // 0 German, 1 English, 2 Swedish, 3 Italian, 4 Spanish, 6 French
+inline qint16 LangIndex = 0; // 0 German, 1 English, 2 Swedish, 3 Italian, 4 Spanish, 6 French
 inline std::array<QString, 7> LangFiles; // language file of each index; slot 5 stays empty
 inline VbBool AtStartup = kFalse;
 inline VbBool DrawWindowShown = kFalse;

@@ -22,6 +22,7 @@ struct Failure
     static Failure permissionDenied() { return fromNumber(70); }
     static Failure pathFileAccess() { return fromNumber(75); }
     static Failure pathNotFound() { return fromNumber(76); }
+    static Failure resourceNotFound() { return fromNumber(326); }
     static Failure invalidPropertyValue() { return fromNumber(380); }
     static Failure invalidPicture() { return fromNumber(481); }
 };

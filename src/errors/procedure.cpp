@@ -85,9 +85,13 @@ Answer Procedure::report(const Failure &failure, int line)
         return Answer::Cancel;
     const qint16 answer = g_handler(QString::fromLatin1(m_module), QString::fromLatin1(m_name));
     switch (answer) {
-    case 0: return Answer::Retry;
-    case 1: return Answer::Ignore;
-    case 3: return Answer::End;
-    default: return Answer::Cancel; // any other value is treated like Cancel
+    case 0:
+        return Answer::Retry;
+    case 1:
+        return Answer::Ignore;
+    case 3:
+        return Answer::End;
+    default:
+        return Answer::Cancel; // any other value is treated like Cancel
     }
 }

@@ -1,0 +1,36 @@
+#include "app/forms.h"
+
+#include <QWidget>
+
+namespace {
+QList<Form *> &registry()
+{
+    static QList<Form *> forms;
+    return forms;
+}
+} // namespace
+
+Form::Form(QWidget *window) : m_window(window)
+{
+    registry().append(this);
+}
+
+Form::~Form()
+{
+    registry().removeOne(this);
+}
+
+void Form::unload()
+{
+    if (!registry().contains(this))
+        return;
+    Form_Unload();
+    registry().removeOne(this);
+    m_window->hide();
+    m_window->deleteLater();
+}
+
+QList<Form *> Form::loaded()
+{
+    return registry();
+}

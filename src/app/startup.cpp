@@ -1,0 +1,22 @@
+#include "app/startup.h"
+
+#include "errors/errptnr.h"
+#include "errors/procedure.h"
+
+#include <QApplication>
+
+void malvoraInitResources();
+
+void prepareApplication(QApplication &app)
+{
+    app.setApplicationName(QStringLiteral("malvora"));
+    app.setApplicationVersion(QStringLiteral("%1.%2.%3")
+                                  .arg(MALVORA_VERSION_MAJOR)
+                                  .arg(MALVORA_VERSION_MINOR)
+                                  .arg(MALVORA_VERSION_PATCH));
+    app.setQuitOnLastWindowClosed(false); // the program ends through ExitProgram only
+    malvoraInitResources();
+    Procedure::setHandler([](const QString &module, const QString &procedure) {
+        return ErrPtnr::instance()->OnError(module, procedure);
+    });
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QColor>
+
+// The program's image button: a golden face with a single symbol as its caption, raised when
+// idle, lighter under the pointer, sunken while pressed, greyed when disabled. Buttons of one
+// window form an array; Click carries the button's index.
+class vbeButton final : public QAbstractButton
+{
+    Q_OBJECT
+public:
+    explicit vbeButton(int index, QWidget *parent = nullptr);
+
+    int index() const { return m_index; }
+
+    QColor ForeColor() const { return m_foreColor; }
+    void setForeColor(const QColor &color);
+    void setToolTipText(const QString &text) { setToolTip(text); }
+    QString ToolTipText() const { return toolTip(); }
+
+    static QColor faceColor() { return QColor(222, 191, 120); }
+    // The symbol font of the captions, and the heavy sans of the help button's "?".
+    static QFont symbolFont();
+    static QFont heavyFont();
+
+    QSize sizeHint() const override { return QSize(49, 33); }
+
+Q_SIGNALS:
+    void Click(int index);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    int m_index;
+    QColor m_foreColor = Qt::black;
+    bool m_hover = false;
+};

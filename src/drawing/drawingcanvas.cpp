@@ -1,0 +1,109 @@
+#include "drawing/drawingcanvas.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+const QColor kBackColor(255, 255, 255);
+}
+
+DrawingCanvas::DrawingCanvas(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("picBild"));
+    setAttribute(Qt::WA_StaticContents);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    ensureImageCovers(QSize(1, 1));
+}
+
+void DrawingCanvas::ensureImageCovers(const QSize &size)
+{
+    const qreal dpr = devicePixelRatioF();
+    const QSize wanted = (size * dpr).expandedTo(m_image.size());
+    if (wanted == m_image.size() && qFuzzyCompare(m_image.devicePixelRatio(), dpr))
+        return;
+    QImage grown(wanted, QImage::Format_ARGB32_Premultiplied);
+    grown.setDevicePixelRatio(dpr);
+    grown.fill(kBackColor);
+    if (!m_image.isNull()) {
+        QPainter p(&grown);
+        p.drawImage(QPointF(0, 0), m_image);
+    }
+    m_image = grown;
+}
+
+void DrawingCanvas::drawTo(QPointF from, QPointF to)
+{
+    update(drawSegment(m_image, from, to, m_pen, rect()));
+    m_pos = to;
+}
+
+void DrawingCanvas::lineTo(QPointF to)
+{
+    drawTo(m_pos, to);
+}
+
+void DrawingCanvas::dotAt(QPointF at)
+{
+    drawTo(at, at);
+}
+
+QImage DrawingCanvas::image() const
+{
+    const QSize visible = size() * m_image.devicePixelRatio();
+    QImage copy = m_image.copy(QRect(QPoint(0, 0), visible));
+    copy.setDevicePixelRatio(m_image.devicePixelRatio());
+    return copy;
+}
+
+void DrawingCanvas::setPicture(const QImage &picture)
+{
+    m_picture = picture;
+    clear();
+}
+
+void DrawingCanvas::clear()
+{
+    m_image.fill(kBackColor);
+    if (!m_picture.isNull()) {
+        QPainter p(&m_image);
+        p.drawImage(QPointF(0, 0), m_picture);
+    }
+    update();
+}
+
+void DrawingCanvas::paintPicture(const QImage &picture, const QRectF &target)
+{
+    QPainter p(&m_image);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(target, picture);
+    update();
+}
+
+void DrawingCanvas::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    const QRect r = event->rect();
+    const qreal dpr = m_image.devicePixelRatio();
+    painter.drawImage(r, m_image, QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr));
+}
+
+void DrawingCanvas::resizeEvent(QResizeEvent *event)
+{
+    ensureImageCovers(event->size());
+    QWidget::resizeEvent(event);
+}
+
+void DrawingCanvas::mousePressEvent(QMouseEvent *event)
+{
+    Q_EMIT mousePressed(event->position());
+}
+
+void DrawingCanvas::mouseMoveEvent(QMouseEvent *event)
+{
+    Q_EMIT mouseMoved(event->position());
+}
+
+void DrawingCanvas::mouseReleaseEvent(QMouseEvent *event)
+{
+    Q_EMIT mouseReleased(event->position());
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "drawing/stroke.h"
+
+#include <QImage>
+#include <QWidget>
+
+// The drawing canvas: a white picture area whose content persists. Strokes go straight into the
+// stored image; painting only copies what needs repainting. The canvas reports presses, moves
+// and releases of every mouse button; the drawing window decides what they do.
+class DrawingCanvas final : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit DrawingCanvas(QWidget *parent = nullptr);
+
+    const CanvasPen &pen() const { return m_pen; }
+    void setPenColor(const QColor &color) { m_pen.color = color; }
+    void setPenWidth(int width) { m_pen.width = width; }
+
+    // Draws a line from the current drawing position to `to`, which becomes the current position.
+    void lineTo(QPointF to);
+    // Makes `at` the current drawing position and leaves a dot of the pen there.
+    void dotAt(QPointF at);
+    QPointF currentPosition() const { return m_pos; }
+
+    // The current image: background picture plus everything drawn, at the canvas's size.
+    QImage image() const;
+    // The background picture; setting it shows the picture and removes everything drawn.
+    void setPicture(const QImage &picture);
+    QImage picture() const { return m_picture; }
+    // Removes everything drawn: the background colour with the background picture on it.
+    void clear();
+    // Paints a picture onto the canvas, scaled into `target`.
+    void paintPicture(const QImage &picture, const QRectF &target);
+
+Q_SIGNALS:
+    void mousePressed(QPointF position);
+    void mouseMoved(QPointF position);
+    void mouseReleased(QPointF position);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    void ensureImageCovers(const QSize &size);
+    void drawTo(QPointF from, QPointF to);
+
+    // At least as large as any size the canvas has had, so that shrinking the window and growing
+    // it again loses nothing of the drawing.
+    QImage m_image;
+    QImage m_picture;
+    CanvasPen m_pen;
+    QPointF m_pos;
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QRectF>
+#include <QSizeF>
+
+// The drawing window's arrangement for a client area: one margin that grows with the width, the
+// toolbar panel at the bottom left, the 4:3 canvas in the remaining width at the bottom right,
+// a frame around it, the logo at the top right and the notice line at the bottom left.
+struct DrawLayout
+{
+    int margin = 0;
+    QRectF panel;
+    QRectF canvas;
+    QRectF frame;
+    bool stretchLogos = false;
+    QRectF logo; // both logos take this place
+    QPointF copyright;
+};
+
+inline constexpr QSizeF kPanelSize(169, 289);
+inline constexpr QSizeF kLogoSize(585, 67);
+
+// `logoStretched` tells whether an earlier pass stretched the logos, `logoSize` their current
+// size; `copyrightHeight` is the notice label's own height.
+DrawLayout computeDrawLayout(int width, int height, QSizeF logoSize, bool logoStretched,
+                             double copyrightHeight);

@@ -1,0 +1,241 @@
+#include "drawing/frmdraw.h"
+
+#include "app/allgemein.h"
+#include "app/vbcolor.h"
+#include "controls/vbebutton.h"
+#include "drawing/drawingcanvas.h"
+#include "drawing/drawlayout.h"
+#include "drawing/pencilcursor.h"
+#include "errors/procedure.h"
+#include "print/drucker.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QScreen>
+
+using namespace Allgemein;
+
+namespace {
+
+frmDraw *g_instance = nullptr;
+
+const QColor kBackColor(128, 128, 0);
+
+// The captions of the toolbar, a symbol each, in button order: clear, undo, open, save,
+// palette, print, sound, help, web page, end.
+const char32_t kCaptions[10] = {0x25A1, 0x2B8C, 0x1F5C1, 0x1F5AB, 0x270F,
+                                0x2353, 0x2706, U'?',    0x262F,  0x1F5F5};
+
+// Flags on the panel: language index, left, top.
+struct FlagPlace
+{
+    int index, left, top;
+};
+const FlagPlace kFlags[6] = {{0, 36, 234}, {1, 68, 234}, {4, 100, 234},
+                             {6, 36, 254}, {2, 68, 254}, {3, 100, 254}};
+const char *const kFlagTips[7] = {"Deutsch", "English", "Svenska", "Italiano",
+                                  "Español", nullptr,   "Français"};
+
+} // namespace
+
+frmDraw *frmDraw::load()
+{
+    if (!g_instance) {
+        g_instance = new frmDraw;
+        g_instance->Form_Load();
+    }
+    return g_instance;
+}
+
+frmDraw *frmDraw::loadedInstance()
+{
+    return g_instance;
+}
+
+frmDraw::frmDraw() : QWidget(nullptr), Form(this)
+{
+    setObjectName(QStringLiteral("frmDraw"));
+    setWindowTitle(QString::fromLatin1(kAppTitle));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    resize(829, 624);
+    setMinimumSize(400, 320);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    m_background.load(QStringLiteral(":/art/background.jpg"));
+
+    m_lblRahmen = new QLabel(this);
+    m_lblRahmen->setAutoFillBackground(true);
+    QPalette frame = m_lblRahmen->palette();
+    frame.setColor(QPalette::Window, QColor(222, 191, 120));
+    m_lblRahmen->setPalette(frame);
+
+    m_picBild = new DrawingCanvas(this);
+    connect(m_picBild, &DrawingCanvas::mousePressed, this, &frmDraw::picBild_MouseDown);
+    connect(m_picBild, &DrawingCanvas::mouseMoved, this, &frmDraw::picBild_MouseMove);
+    connect(m_picBild, &DrawingCanvas::mouseReleased, this, &frmDraw::picBild_MouseUp);
+
+    for (int i = 0; i < 2; ++i) {
+        m_imgLogo[i] = new QLabel(this);
+        m_imgLogo[i]->setPixmap(QPixmap(QStringLiteral(":/art/logo%1.jpg").arg(i)));
+        m_imgLogo[i]->resize(kLogoSize.toSize());
+        m_imgLogo[i]->hide();
+    }
+    m_imgLogo[LangIndex == 0 ? 0 : 1]->setVisible(!m_imgLogo[0]->pixmap().isNull());
+
+    m_lblCopyright = new QLabel(QStringLiteral("Malvora V \u00A9 2026 \u2013 a drawing course for "
+                                               "children"),
+                                this);
+    QFont notice(QStringLiteral("Times New Roman"));
+    notice.setPointSizeF(8.25);
+    m_lblCopyright->setFont(notice);
+    QPalette noticeColors = m_lblCopyright->palette();
+    noticeColors.setColor(QPalette::WindowText, QColor(64, 64, 0));
+    m_lblCopyright->setPalette(noticeColors);
+    m_lblCopyright->adjustSize();
+    m_lblCopyright->hide();
+
+    buildPanel();
+}
+
+frmDraw::~frmDraw()
+{
+    if (g_instance == this)
+        g_instance = nullptr;
+}
+
+void frmDraw::buildPanel()
+{
+    m_picPanel = new QWidget(this);
+    m_picPanel->resize(kPanelSize.toSize());
+    m_picPanel->hide();
+    for (int i = 0; i < 10; ++i) {
+        auto *b = new vbeButton(i, m_picPanel);
+        b->setText(QString::fromUcs4(&kCaptions[i], 1));
+        if (i == 7)
+            b->setFont(vbeButton::heavyFont());
+        b->move(i % 2 == 0 ? 32 : 88, 24 + 40 * (i / 2));
+        connect(b, &vbeButton::Click, this, &frmDraw::vbeButton_Click);
+        m_vbeButton[i] = b;
+    }
+    for (const FlagPlace &f : kFlags) {
+        auto *flag = new QLabel(m_picPanel);
+        flag->setGeometry(f.left, f.top, 32, 20);
+        flag->setPixmap(QPixmap(QStringLiteral(":/art/flag%1.png").arg(f.index)));
+        flag->setToolTip(QString::fromUtf8(kFlagTips[f.index]));
+        m_imgLang[f.index] = flag;
+    }
+}
+
+void frmDraw::Form_Load()
+{
+    Procedure proc("frmDraw", "Form_Load");
+    proc.step(20, [this] {
+        Drucker::GetPrinterMargins(MarginLeft, MarginRight, MarginTop, MarginBottom);
+    });
+    proc.step(40, [this] { m_picBild->setCursor(pencilCursor()); });
+    proc.step(50, [this] { m_vbeButton[1]->setEnabled(false); });
+    proc.step(60, [this] {
+        if (!SoundOn)
+            m_vbeButton[6]->setForeColor(QColor(255, 0, 0));
+    });
+    proc.step(70, [this] { m_picBild->setPenColor(colorFromVb(PenColor)); });
+    proc.step(80, [this] { m_picBild->setPenWidth(PenWidth); });
+}
+
+void frmDraw::picBild_MouseDown(QPointF position)
+{
+    Procedure proc("frmDraw", "picBild_MouseDown");
+    proc.step(10, [this] { m_picOld = m_picBild->image(); });
+    proc.step(20, [this] {
+        if (!m_vbeButton[1]->isEnabled())
+            m_vbeButton[1]->setEnabled(true);
+    });
+    proc.step(40, [this] { m_drawActive = 1; });
+    proc.step(50, [this, position] { m_picBild->dotAt(position); });
+}
+
+void frmDraw::picBild_MouseMove(QPointF position)
+{
+    if (m_drawActive == 1)
+        m_picBild->lineTo(position);
+}
+
+void frmDraw::picBild_MouseUp(QPointF)
+{
+    m_drawActive = 0;
+}
+
+void frmDraw::vbeButton_Click(int index)
+{
+    // The toolbar's commands are added one by one; a button without its command does nothing.
+    Q_UNUSED(index);
+}
+
+void frmDraw::Form_Resize()
+{
+    Procedure proc("frmDraw", "Form_Resize");
+    DrawLayout l;
+    proc.step(10, [&] {
+        if (!m_background.isNull())
+            m_backdrop = QPixmap::fromImage(
+                m_background.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    });
+    proc.step(20, [&] {
+        l = computeDrawLayout(width(), height(), m_imgLogo[0]->size(), m_logosStretched,
+                              m_lblCopyright->height());
+    });
+    proc.step(30, [&] {
+        m_picPanel->move(l.panel.topLeft().toPoint());
+        m_picPanel->show();
+    });
+    proc.step(90, [&] {
+        // A client area too small for any canvas leaves the canvas as it is.
+        if (l.canvas.width() < 1 || l.canvas.height() < 1)
+            return;
+        m_picBild->setGeometry(l.canvas.toRect());
+        m_lblRahmen->setGeometry(l.frame.toRect());
+    });
+    proc.step(140, [&] { m_picBild->setPenColor(colorFromVb(PenColor)); });
+    proc.step(150, [&] {
+        m_logosStretched = l.stretchLogos;
+        for (QLabel *logo : m_imgLogo) {
+            logo->setScaledContents(m_logosStretched);
+            logo->setGeometry(l.logo.toRect());
+        }
+    });
+    proc.step(160, [&] {
+        m_lblCopyright->move(l.copyright.toPoint());
+        m_lblCopyright->show();
+    });
+    update();
+}
+
+void frmDraw::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    Form_Resize();
+}
+
+void frmDraw::paintEvent(QPaintEvent *event)
+{
+    QPainter p(this);
+    if (m_backdrop.isNull())
+        p.fillRect(event->rect(), kBackColor);
+    else
+        p.drawPixmap(event->rect(), m_backdrop, event->rect());
+}
+
+void frmDraw::closeEvent(QCloseEvent *event)
+{
+    // The window's own close control ends the program the same way as the exit command.
+    if (m_closing) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    m_closing = true;
+    ExitProgram();
+}

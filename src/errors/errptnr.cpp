@@ -1,0 +1,233 @@
+#include "errors/errptnr.h"
+
+#include "errors/procedure.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+
+ErrPtnr *g_instance = nullptr;
+
+// Frame captions are red; the frame's contents keep the ordinary colours.
+QGroupBox *makeFrame(QWidget *parent, const QString &caption, int height)
+{
+    auto *frame = new QGroupBox(caption, parent);
+    frame->setStyleSheet(QStringLiteral("QGroupBox::title { color: rgb(255, 0, 0); }"));
+    frame->setGeometry(0, 0, 481, height);
+    return frame;
+}
+
+QLabel *makeLabel(QWidget *parent, const QRect &geometry, const QString &text = QString())
+{
+    auto *label = new QLabel(text, parent);
+    label->setGeometry(geometry);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+QPushButton *makeButton(QWidget *parent, int left, const QString &caption)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setGeometry(left, 16, 89, 33);
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    return button;
+}
+
+} // namespace
+
+ErrPtnr *ErrPtnr::instance()
+{
+    if (!g_instance)
+        g_instance = new ErrPtnr;
+    return g_instance;
+}
+
+ErrPtnr *ErrPtnr::loadedInstance()
+{
+    return g_instance;
+}
+
+ErrPtnr::ErrPtnr() : QDialog(nullptr), Form(this)
+{
+    setWindowTitle(QStringLiteral("Fehler / Error! "));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setModal(true);
+    QFont font(QStringLiteral("Sans Serif"));
+    font.setPointSizeF(8.25);
+    setFont(font);
+
+    m_framComment = makeFrame(this, QString(), 65);
+    m_lblComment = makeLabel(m_framComment, QRect(8, 16, 457, 41));
+    m_lblComment->setWordWrap(true);
+
+    m_framFehler = makeFrame(this, QStringLiteral("Fehlerbeschreibung / error description:"), 113);
+    const QStringList titles = {QStringLiteral("Fehler-Nr / error :"), QStringLiteral("Modul:"),
+                                QStringLiteral("Prozedur / procedure:"),
+                                QStringLiteral("Zeile / Line:")};
+    const int tops[4] = {16, 64, 80, 96};
+    QFont italic = font;
+    italic.setItalic(true);
+    for (int i = 0; i < 4; ++i) {
+        m_lblErrTitel[i] = makeLabel(m_framFehler, QRect(8, tops[i], 120, 17), titles[i]);
+        m_lblErrTitel[i]->setFont(italic);
+        m_lblError[i] = makeLabel(m_framFehler, QRect(128, tops[i], 347, i == 0 ? 45 : 13));
+    }
+    m_lblError[0]->setWordWrap(true);
+
+    m_framProgInfo = makeFrame(this, QStringLiteral("Programm-Info:"), 41);
+    m_lblProgInfo = makeLabel(m_framProgInfo, QRect(2, 16, 474, 13));
+    m_lblProgInfo->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+
+    m_framProtocol =
+        makeFrame(this, QStringLiteral("Fehlerprotokoll ... / error protocoll..."), 57);
+    m_framContinue =
+        makeFrame(this, QStringLiteral("Weiterer Programmablauf... / Continue..."), 57);
+    const QStringList protocol = {QStringLiteral("&Drucken/Print"),
+                                  QStringLiteral("&Speichern/Save"), QStringLiteral("&EMail"),
+                                  QStringLiteral("&WWW")};
+    const QStringList answers = {
+        QStringLiteral("Wieder&holen Retry"), QStringLiteral("&Ignorieren   Ignore"),
+        QStringLiteral("&Abbrechen Cancel"), QStringLiteral("&Beenden       End")};
+    const int lefts[4] = {16, 136, 256, 376};
+    for (int i = 0; i < 4; ++i) {
+        m_cmdProtocol[i] = makeButton(m_framProtocol, lefts[i], protocol[i]);
+        m_cmdContinue[i] = makeButton(m_framContinue, lefts[i], answers[i]);
+        connect(m_cmdProtocol[i], &QPushButton::clicked, this, [this, i] { cmdProtocol_Click(i); });
+        connect(m_cmdContinue[i], &QPushButton::clicked, this, [this, i] { cmdContinue_Click(i); });
+    }
+    // Print, Save, EMail, WWW, then Retry, Ignore, Cancel, End.
+    for (int i = 0; i < 7; ++i) {
+        QWidget *from = i < 4 ? m_cmdProtocol[i] : m_cmdContinue[i - 4];
+        QWidget *to = i < 3 ? m_cmdProtocol[i + 1] : m_cmdContinue[i - 3];
+        setTabOrder(from, to);
+    }
+    m_cmdProtocol[0]->setFocus();
+}
+
+ErrPtnr::~ErrPtnr()
+{
+    if (g_instance == this)
+        g_instance = nullptr;
+}
+
+qint16 ErrPtnr::OnError(const QString &AktModul, const QString &AktProc)
+{
+    // A report that arrives while the dialog is already waiting for an answer (a repaint behind
+    // it, say) cannot be shown on top of it: that procedure is left.
+    if (m_showing)
+        return 2;
+
+    const ErrorState &err = Err();
+    m_lblError[0]->setText(QString::number(err.number) + QStringLiteral(" (") + err.description +
+                           QLatin1Char(')'));
+    m_lblError[1]->setText(AktModul);
+    m_lblError[2]->setText(AktProc);
+    m_lblError[3]->setText(QString::number(err.line));
+    for (int i = 1; i < 4; ++i)
+        m_lblError[i]->adjustSize();
+    if (m_lblProgInfo->text().isEmpty())
+        m_lblProgInfo->setText(defaultProgInfo());
+
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    ArrangeDialog();
+    WriteProtocolLog();
+    QApplication::beep();
+
+    m_showing = true;
+    exec();
+    m_showing = false;
+    return m_answer;
+}
+
+void ErrPtnr::SetProgInfo(const QString &text)
+{
+    m_lblProgInfo->setText(text);
+}
+
+void ErrPtnr::cmdContinue_Click(int index)
+{
+    m_answer = qint16(index);
+    hide();
+    done(QDialog::Accepted);
+}
+
+void ErrPtnr::cmdProtocol_Click(int index)
+{
+    // Printing, saving, mailing and publishing the protocol come with the error protocol.
+    Q_UNUSED(index);
+}
+
+void ErrPtnr::ArrangeDialog()
+{
+    m_lblComment->setText(
+        QStringLiteral("There is a problem. Please contact the author if this problem appears "
+                       "again.\r\nEs liegt ein Problem vor, mit dem Sie sich an den technischen "
+                       "Support wenden sollten, falls es wiederholt auftritt."));
+    qint32 top = 0;
+    for (QGroupBox *frame : frames()) {
+        frame->move(0, top);
+        frame->show();
+        top += frame->height();
+    }
+    for (int i = 0; i < 4; ++i) {
+        m_cmdProtocol[i]->show();
+        m_cmdContinue[i]->show();
+    }
+    setFixedSize(m_framFehler->width(), top);
+
+    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect area = screen->geometry();
+        const QSize outer = frameGeometry().size().expandedTo(size());
+        move(area.x() + (area.width() - outer.width()) / 2,
+             area.y() + (area.height() - outer.height()) / 2);
+    }
+}
+
+void ErrPtnr::WriteProtocolLog()
+{
+    // The protocol file is written with the error protocol; until then nothing is logged.
+}
+
+QString ErrPtnr::defaultProgInfo() const
+{
+    const QString name = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    return name + QStringLiteral("  V") + QString::number(MALVORA_VERSION_MAJOR) +
+           QLatin1Char('.') + QString::number(MALVORA_VERSION_MINOR) + QLatin1Char('.') +
+           QString::number(MALVORA_VERSION_PATCH);
+}
+
+void ErrPtnr::reject() {}
+
+void ErrPtnr::closeEvent(QCloseEvent *event)
+{
+    event->ignore();
+}
+
+QString ErrPtnr::commentText() const
+{
+    return m_lblComment->text();
+}
+
+QString ErrPtnr::errorText(int index) const
+{
+    return m_lblError[index]->text();
+}
+
+QString ErrPtnr::progInfo() const
+{
+    return m_lblProgInfo->text();
+}
+
+QList<QGroupBox *> ErrPtnr::frames() const
+{
+    return {m_framComment, m_framFehler, m_framProgInfo, m_framProtocol, m_framContinue};
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "app/forms.h"
+
+#include <QDialog>
+#include <array>
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+
+// The error window: shows a reported failure, where it happened, and asks how the failing
+// procedure is to go on. Created at the first report; hidden, not destroyed, after each answer.
+class ErrPtnr final : public QDialog, public Form
+{
+    Q_OBJECT
+public:
+    static ErrPtnr *instance();       // loads the window at first use
+    static ErrPtnr *loadedInstance(); // nullptr until the first report
+
+    // Shows the failure in Err() and returns the answer: 0 retry, 1 ignore, 2 leave, 3 end.
+    qint16 OnError(const QString &AktModul, const QString &AktProc);
+    void SetProgInfo(const QString &text);
+    void cmdContinue_Click(int index);
+    void cmdProtocol_Click(int index);
+
+    QString commentText() const;
+    QString errorText(int index) const;
+    QString progInfo() const;
+    QPushButton *continueButton(int index) const { return m_cmdContinue[index]; }
+    QPushButton *protocolButton(int index) const { return m_cmdProtocol[index]; }
+    QList<QGroupBox *> frames() const;
+
+protected:
+    void reject() override; // only the four answer buttons close the dialog
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    ErrPtnr();
+    ~ErrPtnr() override;
+    void ArrangeDialog();
+    void WriteProtocolLog();
+    QString defaultProgInfo() const;
+
+    qint16 m_answer = 0;
+    bool m_showing = false;
+    QGroupBox *m_framComment = nullptr;
+    QGroupBox *m_framFehler = nullptr;
+    QGroupBox *m_framProgInfo = nullptr;
+    QGroupBox *m_framProtocol = nullptr;
+    QGroupBox *m_framContinue = nullptr;
+    QLabel *m_lblComment = nullptr;
+    std::array<QLabel *, 4> m_lblErrTitel{};
+    std::array<QLabel *, 4> m_lblError{};
+    QLabel *m_lblProgInfo = nullptr;
+    std::array<QPushButton *, 4> m_cmdProtocol{};
+    std::array<QPushButton *, 4> m_cmdContinue{};
+};

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QAudioFormat>
+#include <QBuffer>
+#include <QByteArray>
+#include <QObject>
+#include <QTimer>
+#include <memory>
+#include <vector>
+
+class QAudioSink;
+
+// Sound samples decoded from a sound file: interleaved signed 16-bit frames.
+struct DecodedSound
+{
+    int rate = 0;
+    int channels = 0;
+    std::vector<qint16> samples;
+
+    bool isValid() const { return rate > 0 && channels > 0 && !samples.empty(); }
+    qsizetype frames() const { return channels ? qsizetype(samples.size()) / channels : 0; }
+};
+
+// Decodes a complete sound file held in memory (any format libsndfile reads, WAV among them);
+// the result is invalid when the bytes cannot be decoded.
+DecodedSound decodeSound(const QByteArray &bytes);
+
+// Resamples (linear interpolation) and mixes down or spreads out the channels.
+DecodedSound convertSound(const DecodedSound &sound, int rate, int channels);
+
+// The frames as raw bytes in the given sample format.
+QByteArray encodeSamples(const DecodedSound &sound, QAudioFormat::SampleFormat format);
+
+// Plays sound files from memory in the background, one at a time, on the default output device:
+// a new sound cuts off the one still playing. Where there is no output device, or the data cannot
+// be decoded, playing is silent: nothing is reported and nothing else is played.
+class SoundPlayer : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Outcome { Started, NoDevice, Undecodable };
+
+    SoundPlayer();
+    ~SoundPlayer() override;
+
+    // Starts playing and returns at once. The player keeps its own decoded copy of the data.
+    Outcome play(const QByteArray &wav);
+    void stop();
+    bool isPlaying() const;
+    Outcome lastOutcome() const { return m_lastOutcome; }
+
+private:
+    void releaseSink();
+
+    std::unique_ptr<QAudioSink> m_sink;
+    QAudioFormat m_sinkFormat;
+    QByteArray m_pcm; // what m_buffer reads from; replaced only while no sink reads it
+    QBuffer m_buffer;
+    QTimer m_idleRelease;
+    Outcome m_lastOutcome = Outcome::NoDevice;
+};
+
+// The program's one sound player (created on first use, on the user-interface thread).
+SoundPlayer &soundPlayer();

@@ -1,0 +1,288 @@
+#include "app/allgemein.h"
+#include "app/getlang.h"
+#include "errors/procedure.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <limits>
+
+using Allgemein::GetLang;
+using Allgemein::LangFiles;
+using Allgemein::LangIndex;
+
+namespace {
+
+struct Report
+{
+    QString module;
+    QString procedure;
+    int number = 0;
+    QString description;
+    int line = 0;
+};
+
+} // namespace
+
+class TestGetLang : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void keyHasAtLeastFourDigits_data();
+    void keyHasAtLeastFourDigits();
+    void valueRulesOfTheFile();
+    void emptyWithoutReport_data();
+    void emptyWithoutReport();
+    void indexOutsideTheTableIsReported_data();
+    void indexOutsideTheTableIsReported();
+    void ignoreGoesOnWithAnEmptyPath();
+    void retryReadsOnceTheIndexIsRepaired();
+    void endLeavesAtOnce();
+    void changeOfLanguageShowsAtTheNextLookup();
+    void deletedFileGivesEmptyTexts();
+    void twentyLookupsAreQuick();
+
+private:
+    QString writeFile(const QString &name, const QByteArray &bytes);
+    void answerWith(qint16 answer);
+
+    QTemporaryDir m_dir;
+    QList<Report> m_reports;
+    int m_ends = 0;
+};
+
+QString TestGetLang::writeFile(const QString &name, const QByteArray &bytes)
+{
+    const QString path = m_dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+// Every report is recorded; the handler then gives `answer`.
+void TestGetLang::answerWith(qint16 answer)
+{
+    Procedure::setHandler([this, answer](const QString &module, const QString &procedure) {
+        m_reports.append({module, procedure, Err().number, Err().description, Err().line});
+        return answer;
+    });
+}
+
+void TestGetLang::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+}
+
+void TestGetLang::init()
+{
+    m_reports.clear();
+    m_ends = 0;
+    // Same layout as the program's: one file per index, slot 5 empty.
+    const char *names[] = {"deutsch.lng", "english.lng", "swedish.lng", "italian.lng",
+                           "spanish.lng", nullptr,       "french.lng"};
+    for (int i = 0; i < 7; ++i) {
+        LangFiles[i] = names[i] ? m_dir.filePath(QString::fromLatin1(names[i])) : QString();
+        if (names[i]) {
+            writeFile(QString::fromLatin1(names[i]),
+                      "; test\r\n[Lang]\r\n0100=Malvora\r\n0120=Hilfe " + QByteArray::number(i) +
+                          "\r\n");
+        }
+    }
+    LangIndex = 0;
+    answerWith(2);
+    Procedure::setEndHandler([this] { ++m_ends; });
+}
+
+void TestGetLang::cleanup()
+{
+    Procedure::setHandler(nullptr);
+    LangFiles = {};
+    LangIndex = 0;
+}
+
+void TestGetLang::keyHasAtLeastFourDigits_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("text 5 under 0005") << 5 << "five";
+    QTest::newRow("text 100 under 0100") << 100 << "hundred";
+    QTest::newRow("text 1000 under 1000") << 1000 << "thousand";
+    QTest::newRow("text 0 under 0000") << 0 << "zero";
+    QTest::newRow("five digits stay five digits") << 12345 << "five digits";
+    QTest::newRow("largest id") << 32767 << "largest";
+    QTest::newRow("negative ids pad the digits after the sign") << -5 << "minus five";
+    QTest::newRow("smallest id") << -32768 << "smallest";
+    QTest::newRow("id 7 has no key") << 7 << "";
+}
+
+void TestGetLang::keyHasAtLeastFourDigits()
+{
+    QFETCH(int, id);
+    QFETCH(QString, expected);
+    // Decoys under the shorter spellings catch a key that is padded wrongly.
+    writeFile("deutsch.lng", "[Lang]\r\n5=wrong\r\n005=wrong\r\n0005=five\r\n100=wrong\r\n"
+                             "0100=hundred\r\n1000=thousand\r\n0000=zero\r\n12345=five digits\r\n"
+                             "32767=largest\r\n-5=wrong\r\n-005=wrong\r\n-0005=minus five\r\n"
+                             "-32768=smallest\r\n0007x=wrong\r\n");
+    QCOMPARE(GetLang(qint16(id)), expected);
+    QVERIFY(m_reports.isEmpty());
+}
+
+void TestGetLang::valueRulesOfTheFile()
+{
+    const QByteArray long300 = QByteArray("abcdefghij").repeated(30);
+    writeFile("deutsch.lng", "[lang]\r\n0130=  \"  Alles l\xf6schen  \"  \r\n0131=" + long300 +
+                                 "\r\n0132=\x80 \xe4\r\n");
+    QCOMPARE(GetLang(130), QStringLiteral("  Alles l\u00f6schen  "));
+    QCOMPARE(GetLang(131), QString::fromLatin1(long300.left(254)));
+    QCOMPARE(GetLang(132), QStringLiteral("\u20ac \u00e4"));
+    QVERIFY(m_reports.isEmpty());
+}
+
+void TestGetLang::emptyWithoutReport_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QByteArray>("content"); // empty: the file is removed
+    QTest::addColumn<int>("id");
+
+    QTest::newRow("index 5 has no file") << 5 << QByteArray() << 100;
+    QTest::newRow("missing file") << 1 << QByteArray() << 100;
+    QTest::newRow("missing section") << 0 << QByteArray("[Other]\r\n0100=x\r\n") << 100;
+    QTest::newRow("missing key") << 0 << QByteArray("[Lang]\r\n0100=x\r\n") << 101;
+    QTest::newRow("empty value") << 0 << QByteArray("[Lang]\r\n0100=\r\n") << 100;
+    QTest::newRow("value of blanks") << 0 << QByteArray("[Lang]\r\n0100=   \r\n") << 100;
+}
+
+void TestGetLang::emptyWithoutReport()
+{
+    QFETCH(int, index);
+    QFETCH(QByteArray, content);
+    QFETCH(int, id);
+    LangIndex = qint16(index);
+    if (!LangFiles[index].isEmpty()) {
+        if (content.isEmpty())
+            QVERIFY(QFile::remove(LangFiles[index]));
+        else
+            writeFile(QFileInfo(LangFiles[index]).fileName(), content);
+    }
+    const QString text = GetLang(qint16(id));
+    QVERIFY(text.isEmpty());
+    QVERIFY(m_reports.isEmpty());
+}
+
+void TestGetLang::indexOutsideTheTableIsReported_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::newRow("7, one past the table") << 7;
+    QTest::newRow("10, kept by start-up") << 10;
+    QTest::newRow("11") << 11;
+    QTest::newRow("-1") << -1;
+    QTest::newRow("largest index") << 32767;
+    QTest::newRow("smallest index") << -32768;
+}
+
+void TestGetLang::indexOutsideTheTableIsReported()
+{
+    QFETCH(int, index);
+    LangIndex = qint16(index);
+    answerWith(2); // Cancel
+    QCOMPARE(GetLang(100), QString());
+    QCOMPARE(m_reports.size(), 1);
+    const Report &r = m_reports.first();
+    QCOMPARE(r.module, QStringLiteral("Allgemein"));
+    QCOMPARE(r.procedure, QStringLiteral("GetLang"));
+    QCOMPARE(r.number, 9);
+    QCOMPARE(r.description, QStringLiteral("Subscript out of range"));
+    QCOMPARE(r.line, 30);
+    // Every call fails again: nothing is remembered.
+    QCOMPARE(GetLang(120), QString());
+    QCOMPARE(m_reports.size(), 2);
+}
+
+void TestGetLang::ignoreGoesOnWithAnEmptyPath()
+{
+    LangIndex = 11;
+    answerWith(1); // Ignore
+    QCOMPARE(GetLang(100), QString());
+    QCOMPARE(m_reports.size(), 1);
+}
+
+void TestGetLang::retryReadsOnceTheIndexIsRepaired()
+{
+    LangIndex = 11;
+    Procedure::setHandler([this](const QString &module, const QString &procedure) {
+        m_reports.append({module, procedure, Err().number, Err().description, Err().line});
+        LangIndex = 2;
+        return qint16(0); // Retry
+    });
+    QCOMPARE(GetLang(120), QStringLiteral("Hilfe 2"));
+    QCOMPARE(m_reports.size(), 1);
+}
+
+void TestGetLang::endLeavesAtOnce()
+{
+    LangIndex = -1;
+    answerWith(3); // End
+    QCOMPARE(GetLang(100), QString());
+    QCOMPARE(m_ends, 1);
+}
+
+void TestGetLang::changeOfLanguageShowsAtTheNextLookup()
+{
+    QCOMPARE(GetLang(120), QStringLiteral("Hilfe 0"));
+    LangIndex = 6;
+    QCOMPARE(GetLang(120), QStringLiteral("Hilfe 6"));
+    LangIndex = 1;
+    QCOMPARE(GetLang(120), QStringLiteral("Hilfe 1"));
+    // A file edited between two lookups is read anew.
+    writeFile("english.lng", "[Lang]\r\n0120=Help\r\n");
+    QCOMPARE(GetLang(120), QStringLiteral("Help"));
+    QVERIFY(m_reports.isEmpty());
+}
+
+void TestGetLang::deletedFileGivesEmptyTexts()
+{
+    LangIndex = 1;
+    QCOMPARE(GetLang(100), QStringLiteral("Malvora"));
+    QVERIFY(QFile::remove(LangFiles[1]));
+    QCOMPARE(GetLang(100), QString());
+    QCOMPARE(GetLang(120), QString());
+    QVERIFY(m_reports.isEmpty());
+    LangIndex = 0;
+    QCOMPARE(GetLang(100), QStringLiteral("Malvora"));
+}
+
+// The drawing window asks for about twenty texts at every activation. The bound here is loose
+// (a millisecond per lookup) so that a busy machine does not fail it; bench/ measures closely.
+void TestGetLang::twentyLookupsAreQuick()
+{
+    QByteArray content = "; size of a real language file\r\n[Lang]\r\n";
+    const int ids[] = {100, 113, 114, 115, 119, 120, 121, 122, 123, 124, 125,
+                       128, 129, 130, 131, 132, 133, 134, 135, 140, 142, 143};
+    for (int id : ids)
+        content += "0" + QByteArray::number(id) + "=" + QByteArray(45, 'x') + "\r\n";
+    writeFile("deutsch.lng", content);
+    qint64 best = std::numeric_limits<qint64>::max();
+    for (int round = 0; round < 10; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < 20; ++i)
+            QCOMPARE(GetLang(qint16(ids[i])).size(), 45);
+        best = qMin(best, timer.nsecsElapsed());
+    }
+    qInfo("twenty lookups: %lld microseconds at best", best / 1000);
+    QVERIFY2(best < 20'000'000, qPrintable(QString::number(best)));
+}
+
+QTEST_GUILESS_MAIN(TestGetLang)
+#include "tst_getlang.moc"

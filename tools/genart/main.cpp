@@ -1,6 +1,10 @@
 // genart: renders the program's artwork at build time.
 //
 //   genart preview <lesson.svg> <out.png>        one lesson's six steps on one sheet
+//   genart build <lessonsDir> <artDir> <outDir>  every bitmap, picture and cursor, plus art.qrc
+//   genart sheet <outDir> <out.png> [lessonsDir] all of them on one contact sheet
+#include "genart/artbuild.h"
+#include "genart/contactsheet.h"
 #include "genart/lessons.h"
 #include "genart/rle8.h"
 
@@ -14,7 +18,10 @@ namespace {
 
 int usage()
 {
-    std::fputs("usage: genart preview <lesson.svg> <out.png>\n", stderr);
+    std::fputs("usage: genart preview <lesson.svg> <out.png>\n"
+               "       genart build <lessonsDir> <artDir> <outDir>\n"
+               "       genart sheet <outDir> <out.png> [<lessonsDir>]\n",
+               stderr);
     return 2;
 }
 
@@ -52,6 +59,14 @@ int main(int argc, char **argv)
     try {
         if (command == "preview" && args.size() == 3)
             return preview(args[1], args[2]);
+        if (command == "build" && args.size() == 4) {
+            buildArt(args[1], args[2], args[3]);
+            return 0;
+        }
+        if (command == "sheet" && (args.size() == 3 || args.size() == 4)) {
+            writeContactSheet(args[1], args[2], args.size() == 4 ? args[3] : QString());
+            return 0;
+        }
     } catch (const std::exception &error) {
         fail(QString::fromUtf8(error.what()));
         return 1;

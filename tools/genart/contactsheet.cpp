@@ -1,0 +1,199 @@
+#include "contactsheet.h"
+
+#include "artbuild.h"
+#include "lessons.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPainter>
+
+#include <map>
+
+namespace {
+
+constexpr int kMargin = 12;
+constexpr int kLabelWidth = 190;
+constexpr int kThumbWidth = kStepWidth / 2;
+constexpr int kThumbHeight = kStepHeight / 2;
+constexpr int kGap = 6;
+constexpr int kSheetWidth =
+    2 * kMargin + kLabelWidth + kStepCount * kThumbWidth + (kStepCount - 1) * kGap;
+constexpr int kRowHeight = kThumbHeight + kGap;
+constexpr int kCaptionHeight = 32;
+const QColor kMissing(200, 20, 20);
+
+struct LessonLabel
+{
+    QString fileName;
+    QString title;
+};
+
+struct Item
+{
+    QString label;
+    QImage image; // null when the file cannot be read
+};
+
+std::map<int, LessonLabel> lessonLabels(const QString &lessonsDir)
+{
+    std::map<int, LessonLabel> labels;
+    if (lessonsDir.isEmpty())
+        return labels;
+    for (const LessonFile &file : findLessonFiles(lessonsDir)) {
+        LessonLabel label{QFileInfo(file.path).fileName(), QString()};
+        try {
+            label.title = LessonSource::fromFile(file.path).title();
+        } catch (const LessonError &) {
+            label.title = "(cannot be read)";
+        }
+        labels[file.id] = label;
+    }
+    return labels;
+}
+
+QList<Item> otherPictures(const QString &outDir)
+{
+    QList<Item> items;
+    const QDir root(QFileInfo(outDir).absoluteFilePath());
+    const QString overview = QString("bitmap/%1.bmp").arg(kOverviewId);
+    items.append({overview + "  (overview)", QImage(root.filePath(overview))});
+    QStringList files;
+    for (const char *sub : {"art", "cursor"}) {
+        QDirIterator it(root.filePath(sub), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files.append(root.relativeFilePath(it.next()));
+    }
+    files.sort();
+    for (const QString &file : files)
+        items.append({file, QImageReader(root.filePath(file)).read()});
+    for (Item &item : items) {
+        if (!item.image.isNull())
+            item.label += QString("  %1 × %2").arg(item.image.width()).arg(item.image.height());
+    }
+    return items;
+}
+
+void drawChecks(QPainter &painter, const QRect &rect)
+{
+    painter.fillRect(rect, QColor(255, 255, 255));
+    for (int y = rect.top(); y <= rect.bottom(); y += 8) {
+        for (int x = rect.left() + ((y - rect.top()) / 8 % 2) * 8; x <= rect.right(); x += 16)
+            painter.fillRect(QRect(x, y, 8, 8).intersected(rect), QColor(214, 214, 214));
+    }
+}
+
+QSize placedSize(const QImage &image)
+{
+    const int maxWidth = kSheetWidth - 2 * kMargin;
+    if (image.isNull())
+        return QSize(kThumbWidth, 40);
+    if (image.width() <= maxWidth)
+        return image.size();
+    return image.size().scaled(maxWidth, image.height(), Qt::KeepAspectRatio);
+}
+
+} // namespace
+
+QImage contactSheet(const QString &outDir, const QString &lessonsDir)
+{
+    const std::map<int, LessonLabel> labels = lessonLabels(lessonsDir);
+    const QList<Item> items = otherPictures(outDir);
+    QFont font("DejaVu Sans");
+    font.setPixelSize(13);
+    const QFontMetrics metrics(font);
+    const int labelHeight = metrics.height() + 4;
+
+    // Lay out the other pictures in rows first, to know the sheet's height.
+    QList<QRect> places;
+    const int lessonsBottom =
+        kMargin + kCaptionHeight + (kLastLesson - kFirstLesson + 1) * kRowHeight;
+    int x = kMargin;
+    int y = lessonsBottom + kCaptionHeight;
+    int rowHeight = 0;
+    for (const Item &item : items) {
+        const QSize size = placedSize(item.image);
+        const int width = std::max(size.width(), metrics.horizontalAdvance(item.label));
+        if (x > kMargin && x + width > kSheetWidth - kMargin) {
+            x = kMargin;
+            y += rowHeight + kGap * 2;
+            rowHeight = 0;
+        }
+        places.append(QRect(QPoint(x, y + labelHeight), size));
+        x += width + kGap * 3;
+        rowHeight = std::max(rowHeight, labelHeight + size.height());
+    }
+    const int height = y + rowHeight + kMargin;
+
+    QImage sheet(kSheetWidth, height, QImage::Format_RGB32);
+    sheet.fill(QColor(238, 238, 238));
+    QPainter painter(&sheet);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    QFont heading = font;
+    heading.setPixelSize(18);
+    heading.setBold(true);
+    painter.setFont(heading);
+    painter.setPen(Qt::black);
+    painter.drawText(QRect(kMargin, kMargin, kSheetWidth, kCaptionHeight), Qt::AlignVCenter,
+                     "Lessons: steps 0 to 5");
+    painter.drawText(QRect(kMargin, lessonsBottom, kSheetWidth, kCaptionHeight), Qt::AlignVCenter,
+                     "Other pictures");
+
+    for (int id = kFirstLesson; id <= kLastLesson; ++id) {
+        const int top = kMargin + kCaptionHeight + (id - kFirstLesson) * kRowHeight;
+        const QImage strip(QDir(outDir).filePath(QString("bitmap/%1.bmp").arg(id)));
+        const auto label = labels.find(id);
+        QFont bold = font;
+        bold.setBold(true);
+        bold.setPixelSize(16);
+        painter.setFont(bold);
+        painter.setPen(strip.isNull() ? kMissing : Qt::black);
+        painter.drawText(QRect(kMargin, top, kLabelWidth, 22), Qt::AlignVCenter,
+                         QString::number(id));
+        painter.setFont(font);
+        QStringList lines;
+        if (label != labels.end())
+            lines << label->second.fileName << label->second.title;
+        if (strip.isNull())
+            lines << "no bitmap";
+        else if (strip.size() != QSize(kStepWidth, kStepHeight * kStepCount))
+            lines << QString("%1 × %2!").arg(strip.width()).arg(strip.height());
+        painter.drawText(QRect(kMargin, top + 24, kLabelWidth - kGap, kThumbHeight - 24),
+                         Qt::AlignTop | Qt::TextWordWrap, lines.join('\n'));
+        for (int step = 0; step < kStepCount && !strip.isNull(); ++step) {
+            const QRect target(kMargin + kLabelWidth + step * (kThumbWidth + kGap), top,
+                               kThumbWidth, kThumbHeight);
+            const QRect band(0, step * strip.height() / kStepCount, strip.width(),
+                             strip.height() / kStepCount);
+            painter.drawImage(target, strip.copy(band).scaled(target.size(), Qt::IgnoreAspectRatio,
+                                                              Qt::SmoothTransformation));
+        }
+    }
+
+    painter.setFont(font);
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const QRect place = places[i];
+        painter.setPen(items[i].image.isNull() ? kMissing : Qt::black);
+        painter.drawText(QRect(place.left(), place.top() - labelHeight, kSheetWidth, labelHeight),
+                         Qt::AlignVCenter,
+                         items[i].image.isNull() ? items[i].label + "  cannot be read"
+                                                 : items[i].label);
+        if (items[i].image.isNull())
+            continue;
+        drawChecks(painter, place);
+        painter.drawImage(place, items[i].image.size() == place.size()
+                                     ? items[i].image
+                                     : items[i].image.scaled(place.size(), Qt::IgnoreAspectRatio,
+                                                             Qt::SmoothTransformation));
+    }
+    return sheet;
+}
+
+void writeContactSheet(const QString &outDir, const QString &target, const QString &lessonsDir)
+{
+    if (!QFileInfo(outDir).isDir())
+        throw std::runtime_error(QString("%1: no such folder").arg(outDir).toStdString());
+    if (!contactSheet(outDir, lessonsDir).save(target, "PNG"))
+        throw std::runtime_error(QString("%1: cannot be written").arg(target).toStdString());
+}

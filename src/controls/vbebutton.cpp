@@ -5,7 +5,7 @@
 vbeButton::vbeButton(int index, QWidget *parent) : QAbstractButton(parent), m_index(index)
 {
     setFont(symbolFont());
-    setFocusPolicy(Qt::TabFocus);
+    setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_Hover);
     resize(sizeHint());
     connect(this, &QAbstractButton::clicked, this, [this] { Q_EMIT Click(m_index); });

@@ -85,9 +85,7 @@ frmDraw::frmDraw() : QWidget(nullptr), Form(this)
     }
     m_imgLogo[LangIndex == 0 ? 0 : 1]->setVisible(!m_imgLogo[0]->pixmap().isNull());
 
-    m_lblCopyright = new QLabel(QStringLiteral("Malvora V \u00A9 2026 \u2013 a drawing course for "
-                                               "children"),
-                                this);
+    m_lblCopyright = new QLabel(QStringLiteral("\u00A9 2026 Malvora"), this);
     QFont notice(QStringLiteral("Times New Roman"));
     notice.setPointSizeF(8.25);
     m_lblCopyright->setFont(notice);

@@ -1,0 +1,227 @@
+#include "app/allgemein.h"
+#include "app/config.h"
+#include "app/conversions.h"
+#include "errors/procedure.h"
+#include "platform/settingsstore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Allgemein;
+
+// The options between runs: defaults, read and write order, keys without regard to case, bad
+// values reported, and files that are never left half-written.
+class TestConfig : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QStringList m_reports; // "procedure:line:number"
+
+    QString iniPath() const { return SettingsStore::filePath(QStringLiteral("Malvora V")); }
+
+    void writeIni(const QByteArray &content)
+    {
+        QDir().mkpath(QFileInfo(iniPath()).absolutePath());
+        QFile f(iniPath());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+
+    QByteArray readIni() const
+    {
+        QFile f(iniPath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    static void resetState()
+    {
+        SoundOn = kFalse;
+        lessonNumber = 0;
+        PenWidth = 0;
+        PenColor = 0;
+        sizeFlag = kFalse;
+        PaletteShown = kFalse;
+        gridFlag = kFalse;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        qputenv("XDG_CONFIG_HOME", m_dir.path().toUtf8());
+        Procedure::setHandler([this](const QString &, const QString &procedure) -> qint16 {
+            m_reports
+                << QStringLiteral("%1:%2:%3").arg(procedure).arg(Err().line).arg(Err().number);
+            return 1; // go on with the next key
+        });
+    }
+
+    void init()
+    {
+        QFile::remove(iniPath());
+        m_reports.clear();
+        resetState();
+    }
+
+    void storeLiesInTheUsersConfigFolder()
+    {
+        QCOMPARE(iniPath(), m_dir.path() + "/Malvora V/Malvora V.ini");
+    }
+
+    void firstRunGivesTheDefaultsAndWritesNothing()
+    {
+        LoadConfig();
+        QCOMPARE(SoundOn, kTrue);
+        QCOMPARE(lessonNumber, qint16(1));
+        QCOMPARE(PenWidth, qint16(5));
+        QCOMPARE(PenColor, 0);
+        QCOMPARE(sizeFlag, kTrue);
+        QCOMPARE(PaletteShown, kTrue);
+        QCOMPARE(gridFlag, kTrue);
+        QVERIFY(!QFile::exists(iniPath()));
+        QVERIFY(m_reports.isEmpty());
+    }
+
+    void saveWritesAllSevenKeysInItsOrder()
+    {
+        LoadConfig();
+        SaveConfig();
+        QCOMPARE(readIni(), QByteArray("[Optionen]\nSound=-1\nWidth=5\nImage=1\nColor=0\n"
+                                       "PSize=-1\nCShow=-1\nGitter=-1\n"));
+        resetState();
+        LoadConfig(); // what was written reads back the same
+        QCOMPARE(PenWidth, qint16(5));
+        QCOMPARE(SoundOn, kTrue);
+    }
+
+    void storedValuesAreRead()
+    {
+        writeIni("[Optionen]\r\nColor=255\r\nSound=0\r\nImage=42\r\nWidth=50\r\nGitter=0\r\n");
+        LoadConfig();
+        QCOMPARE(PenColor, 255); // red
+        QCOMPARE(SoundOn, kFalse);
+        QCOMPARE(lessonNumber, qint16(42));
+        QCOMPARE(PenWidth, qint16(50));
+        QCOMPARE(gridFlag, kFalse);
+        QCOMPARE(sizeFlag, kTrue);
+    }
+
+    void keysAreFoundWithoutRegardToCaseAndRewrittenInPlace()
+    {
+        writeIni("; kept\n[optionen]\nsound=0\nOther=x\n\n[Else]\nSound=-1\n");
+        LoadConfig();
+        QCOMPARE(SoundOn, kFalse);
+        SoundOn = kTrue;
+        SaveConfig();
+        const QByteArray ini = readIni();
+        QVERIFY2(ini.startsWith("; kept\n[optionen]\nsound=-1\nOther=x\nWidth=5\n"), ini);
+        QCOMPARE(ini.count("ound="), 2); // the one in [Else] and the rewritten one
+        QVERIFY(ini.contains("[Else]\nSound=-1\n"));
+    }
+
+    void badValuesAreReportedAndKeepThePreviousValue_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("report");
+        QTest::newRow("text in Width") << QByteArray("Width=abc") << "LoadConfig:30:13";
+        QTest::newRow("Width above 32767") << QByteArray("Width=32768") << "LoadConfig:30:6";
+        QTest::newRow("empty Width") << QByteArray("Width=") << "LoadConfig:30:13";
+    }
+    void badValuesAreReportedAndKeepThePreviousValue()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QString, report);
+        writeIni("[Optionen]\n" + line + "\n");
+        LoadConfig();
+        QCOMPARE(m_reports, QStringList{report});
+        QCOMPARE(PenWidth, qint16(0)); // not the default 5
+        QCOMPARE(PenColor, 0);         // the keys after it are still read
+        QCOMPARE(gridFlag, kTrue);
+    }
+
+    void aFailedWriteLeavesTheOldFileWhole()
+    {
+        writeIni("[Optionen]\nWidth=7\n");
+        const QString folder = QFileInfo(iniPath()).absolutePath();
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        if (QFileInfo(folder).isWritable()) // root writes everywhere
+            QSKIP("the folder cannot be made read-only for this user");
+        LoadConfig();
+        SaveConfig();
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ExeOwner);
+        QCOMPARE(m_reports.size(), 7);
+        QVERIFY(m_reports.first().startsWith("SaveConfig:10:"));
+        QCOMPARE(readIni(), QByteArray("[Optionen]\nWidth=7\n"));
+    }
+
+    void anUnwritableStoreIsReportedForEveryKey()
+    {
+        // The store's folder cannot be made where a file of that name lies.
+        QFile::remove(iniPath());
+        const QString folder = QFileInfo(iniPath()).absolutePath();
+        QDir(folder).removeRecursively();
+        QFile blocker(folder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        LoadConfig(); // reads give the defaults
+        QCOMPARE(PenWidth, qint16(5));
+        SaveConfig();
+        QFile::remove(folder);
+        QCOMPARE(m_reports.size(), 7);
+        QVERIFY(m_reports.first().startsWith("SaveConfig:10:"));
+        QVERIFY(m_reports.last().startsWith("SaveConfig:70:"));
+    }
+
+    void aLineBreakInAValueCannotAddAKey()
+    {
+        SettingsStore::SaveSetting("Malvora V", "Optionen", "Width", "5\nSound=0");
+        QCOMPARE(SettingsStore::GetSetting("Malvora V", "Optionen", "Sound", "none"),
+                 QStringLiteral("none"));
+    }
+
+    void conversions_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("value"); // -99999 for a type mismatch, 99999 for an overflow
+        QTest::newRow("plain") << "5" << 5;
+        QTest::newRow("blanks around") << " 12 " << 12;
+        QTest::newRow("negative") << "-1" << -1;
+        QTest::newRow("half rounds to even, down") << "2.5" << 2;
+        QTest::newRow("half rounds to even, up") << "3.5" << 4;
+        QTest::newRow("hexadecimal") << "&HFF" << 255;
+        QTest::newRow("largest") << "32767" << 32767;
+        QTest::newRow("too large") << "32768" << 99999;
+        QTest::newRow("too small") << "-32769" << 99999;
+        QTest::newRow("text") << "abc" << -99999;
+        QTest::newRow("empty") << "" << -99999;
+        QTest::newRow("number and text") << "5x" << -99999;
+    }
+    void conversions()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, value);
+        try {
+            const int got = toInt16(text);
+            QCOMPARE(got, value);
+        } catch (const Failure &f) {
+            QCOMPARE(f.number, value == 99999 ? 6 : 13);
+            QVERIFY(value == 99999 || value == -99999);
+        }
+    }
+
+    void booleans()
+    {
+        QCOMPARE(toBool16("-1"), kTrue);
+        QCOMPARE(toBool16("5"), kTrue);
+        QCOMPARE(toBool16("0"), kFalse);
+        QCOMPARE(toBool16("True"), kTrue);
+        QVERIFY_THROWS_EXCEPTION(Failure, toBool16("yes"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestConfig)
+#include "tst_config.moc"

@@ -1,0 +1,251 @@
+#include "app/allgemein.h"
+#include "controls/vbebutton.h"
+#include "drawing/drawingcanvas.h"
+#include "drawing/frmdraw.h"
+#include "drawing/stroke.h"
+#include "errors/procedure.h"
+
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Allgemein;
+
+// The drawing window's canvas: presses, moves and releases of every button, the undo snapshot,
+// the pen, and the stroke's repaint rectangle.
+class TestDrawing : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    frmDraw *m_form = nullptr;
+
+    DrawingCanvas *canvas() const { return m_form->picBild(); }
+
+    static int countColor(const QImage &image, const QColor &color)
+    {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += image.pixelColor(x, y).rgb() == color.rgb();
+        return n;
+    }
+
+    static QRect boundsOf(const QImage &image, const QColor &color)
+    {
+        QRect r;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y).rgb() == color.rgb())
+                    r |= QRect(x, y, 1, 1);
+        return r;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        qputenv("XDG_CONFIG_HOME", m_dir.path().toUtf8());
+        Procedure::setHandler([](const QString &m, const QString &p) -> qint16 {
+            qWarning("unexpected report from %s/%s: %d", qPrintable(m), qPrintable(p),
+                     Err().number);
+            return 2;
+        });
+        SoundOn = kFalse;
+        PenColor = 0x0000FF; // red
+        PenWidth = 9;
+        m_form = frmDraw::load();
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form));
+    }
+
+    void init()
+    {
+        canvas()->clear();
+        canvas()->setPenColor(Qt::red);
+        canvas()->setPenWidth(9);
+    }
+
+    void loadSetsThePenAndDisablesUndo()
+    {
+        QCOMPARE(canvas()->pen().color, QColor(255, 0, 0));
+        QCOMPARE(canvas()->pen().width, 9);
+        QVERIFY(!m_form->button(1)->isEnabled());
+        QCOMPARE(m_form->button(6)->ForeColor(), QColor(255, 0, 0)); // sound is off
+        QVERIFY(canvas()->cursor().shape() == Qt::BitmapCursor);
+        QCOMPARE(canvas()->cursor().hotSpot(), QPoint(0, 0));
+    }
+
+    void aClickLeavesADotOfThePenWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("one pixel") << 1;
+        QTest::newRow("nine pixels") << 9;
+        QTest::newRow("fifty pixels") << 50;
+    }
+    void aClickLeavesADotOfThePenWidth()
+    {
+        QFETCH(int, width);
+        canvas()->setPenWidth(width);
+        const QPoint at(150, 120);
+        QTest::mouseClick(canvas(), Qt::LeftButton, {}, at);
+        const QImage image = canvas()->image();
+        const QRect dot = boundsOf(image, Qt::red);
+        QVERIFY(dot.contains(at));
+        QVERIFY2(qAbs(dot.width() - width) <= 1 && qAbs(dot.height() - width) <= 1,
+                 qPrintable(QStringLiteral("%1x%2").arg(dot.width()).arg(dot.height())));
+        QCOMPARE(m_form->DrawActive(), qint16(0));
+    }
+
+    void everyMouseButtonDraws_data()
+    {
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::newRow("left") << Qt::LeftButton << Qt::KeyboardModifiers();
+        QTest::newRow("right") << Qt::RightButton << Qt::KeyboardModifiers();
+        QTest::newRow("middle") << Qt::MiddleButton << Qt::KeyboardModifiers();
+        QTest::newRow("left with shift")
+            << Qt::LeftButton << Qt::KeyboardModifiers(Qt::ShiftModifier);
+    }
+    void everyMouseButtonDraws()
+    {
+        QFETCH(Qt::MouseButton, button);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QTest::mousePress(canvas(), button, modifiers, QPoint(40, 40));
+        QCOMPARE(m_form->DrawActive(), qint16(1));
+        QTest::mouseMove(canvas(), QPoint(200, 40));
+        QTest::mouseRelease(canvas(), button, modifiers, QPoint(200, 40));
+        const QImage image = canvas()->image();
+        for (int x = 40; x <= 200; x += 20)
+            QCOMPARE(image.pixelColor(x, 40), QColor(255, 0, 0));
+    }
+
+    void movesWithoutAButtonDrawNothing()
+    {
+        QTest::mouseMove(canvas(), QPoint(30, 30));
+        QTest::mouseMove(canvas(), QPoint(250, 200));
+        QCOMPARE(countColor(canvas()->image(), Qt::red), 0);
+        // and a release ends the stroke: later moves draw nothing
+        QTest::mouseClick(canvas(), Qt::LeftButton, {}, QPoint(10, 10));
+        const int dot = countColor(canvas()->image(), Qt::red);
+        QTest::mouseMove(canvas(), QPoint(300, 250));
+        QCOMPARE(countColor(canvas()->image(), Qt::red), dot);
+    }
+
+    void aPressTakesTheUndoSnapshotAndEnablesUndo()
+    {
+        m_form->button(1)->setEnabled(false);
+        QTest::mouseClick(canvas(), Qt::LeftButton, {}, QPoint(60, 60));
+        const QImage afterFirst = canvas()->image();
+        QVERIFY(m_form->button(1)->isEnabled());
+        QCOMPARE(countColor(m_form->picOld(), Qt::red), 0); // the snapshot precedes the dot
+        QTest::mouseClick(canvas(), Qt::RightButton, {}, QPoint(120, 60));
+        QCOMPARE(m_form->picOld(), afterFirst); // replaced at the second press
+    }
+
+    void aStrokeLeavingTheCanvasIsCutOffAtItsEdge()
+    {
+        const QSize size = canvas()->size();
+        QTest::mousePress(canvas(), Qt::LeftButton, {}, QPoint(size.width() - 30, 50));
+        QTest::mouseMove(canvas(), QPoint(size.width() + 80, 50));
+        QTest::mouseMove(canvas(), QPoint(size.width() + 80, 90));
+        QTest::mouseRelease(canvas(), Qt::LeftButton, {}, QPoint(size.width() + 80, 90));
+        const QImage image = canvas()->image();
+        QCOMPARE(image.size(), size);
+        QCOMPARE(image.pixelColor(size.width() - 1, 50), QColor(255, 0, 0));
+        // Growing the canvas shows nothing of what lay beyond its edge.
+        canvas()->resize(size + QSize(120, 0));
+        QCOMPARE(canvas()->image().pixelColor(size.width() + 40, 50), QColor(255, 255, 255));
+        canvas()->resize(size);
+    }
+
+    void shrinkingAndGrowingKeepsTheDrawing()
+    {
+        QTest::mouseClick(canvas(), Qt::LeftButton, {}, QPoint(300, 200));
+        const QSize size = canvas()->size();
+        canvas()->resize(100, 80);
+        canvas()->resize(size);
+        QCOMPARE(canvas()->image().pixelColor(300, 200), QColor(255, 0, 0));
+    }
+
+    void everyPaintedPixelLiesInTheReportedRectangle_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QPointF>("from");
+        QTest::addColumn<QPointF>("to");
+        QTest::newRow("thin diagonal") << 1 << QPointF(10, 10) << QPointF(90, 70);
+        QTest::newRow("wide horizontal") << 50 << QPointF(60, 60) << QPointF(140, 60);
+        QTest::newRow("odd width backwards") << 7 << QPointF(150, 90) << QPointF(20.5, 30.5);
+        QTest::newRow("wide dot") << 33 << QPointF(100, 100) << QPointF(100, 100);
+        QTest::newRow("clipped at the edge") << 20 << QPointF(5, 5) << QPointF(-40, 5);
+    }
+    void everyPaintedPixelLiesInTheReportedRectangle()
+    {
+        QFETCH(int, width);
+        QFETCH(QPointF, from);
+        QFETCH(QPointF, to);
+        QImage image(200, 150, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        const QRect clip = image.rect();
+        const QRect dirty = drawSegment(image, from, to, CanvasPen{Qt::blue, width}, clip);
+        const QRect painted = boundsOf(image, Qt::blue);
+        QVERIFY(!painted.isEmpty());
+        QVERIFY2(dirty.contains(painted), qPrintable(QStringLiteral("painted %1,%2 %3x%4")
+                                                         .arg(painted.x())
+                                                         .arg(painted.y())
+                                                         .arg(painted.width())
+                                                         .arg(painted.height())));
+        QVERIFY(clip.contains(dirty));
+    }
+
+    void disabledButtonsRaiseNoClick()
+    {
+        vbeButton *undo = m_form->button(1);
+        QSignalSpy clicks(undo, &vbeButton::Click);
+        undo->setEnabled(false);
+        const QImage disabledLook = undo->grab().toImage();
+        QTest::mouseClick(undo, Qt::LeftButton);
+        QCOMPARE(clicks.count(), 0);
+        undo->setEnabled(true);
+        QVERIFY(undo->grab().toImage() != disabledLook); // a disabled button looks disabled
+        QTest::mouseClick(undo, Qt::LeftButton);
+        QCOMPARE(clicks.count(), 1);
+        QCOMPARE(clicks.first().first().toInt(), 1);
+    }
+
+    void toolbarAsDesigned()
+    {
+        for (int i = 0; i < 10; ++i) {
+            vbeButton *b = m_form->button(i);
+            QCOMPARE(b->index(), i);
+            QCOMPARE(b->geometry(), QRect(i % 2 ? 88 : 32, 24 + 40 * (i / 2), 49, 33));
+            QCOMPARE(b->parentWidget(), m_form->panel());
+            QCOMPARE(b->text().size() >= 1, true);
+        }
+        QCOMPARE(m_form->button(7)->text(), QStringLiteral("?"));
+        const QList<QPair<int, QPoint>> flags = {{0, {36, 234}}, {1, {68, 234}}, {4, {100, 234}},
+                                                 {6, {36, 254}}, {2, {68, 254}}, {3, {100, 254}}};
+        for (const auto &f : flags)
+            QCOMPARE(m_form->flag(f.first)->geometry(), QRect(f.second, QSize(32, 20)));
+        QCOMPARE(m_form->flag(4)->toolTip(), QStringLiteral("Español"));
+        QCOMPARE(m_form->flag(5), nullptr);
+    }
+
+    void foreColorAndToolTip()
+    {
+        vbeButton b(3);
+        b.setText(QStringLiteral("A"));
+        b.setForeColor(Qt::red);
+        b.setToolTipText(QStringLiteral("Save"));
+        QCOMPARE(b.ToolTipText(), QStringLiteral("Save"));
+        QCOMPARE(b.ForeColor(), QColor(Qt::red));
+        const QImage redLook = b.grab().toImage();
+        b.setForeColor(Qt::black);
+        QVERIFY(b.grab().toImage() != redLook);
+        QCOMPARE(redLook.pixelColor(2, 16), QColor(222, 191, 120)); // the face colour
+    }
+};
+
+QTEST_MAIN(TestDrawing)
+#include "tst_drawing.moc"

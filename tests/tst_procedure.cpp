@@ -1,0 +1,186 @@
+#include "errors/procedure.h"
+
+#include <QTest>
+#include <stdexcept>
+
+// The numbered-statement mechanism: every answer of the central handler is obeyed.
+class TestProcedure : public QObject
+{
+    Q_OBJECT
+
+    struct Report
+    {
+        QString module, procedure;
+        int number, line;
+        QString description;
+    };
+    QList<Report> m_reports;
+    QList<qint16> m_answers; // answers given in turn; the last one repeats
+    int m_ends = 0;
+
+    void answerWith(QList<qint16> answers)
+    {
+        m_answers = std::move(answers);
+        m_reports.clear();
+        m_ends = 0;
+        Procedure::setHandler([this](const QString &module, const QString &procedure) {
+            m_reports.append({module, procedure, Err().number, Err().line, Err().description});
+            return m_answers.size() > 1 ? m_answers.takeFirst() : m_answers.first();
+        });
+        Procedure::setEndHandler([this] { ++m_ends; });
+    }
+
+    // A function whose second statement fails `failures` times before it succeeds.
+    int sample(int failures, QList<int> *ran)
+    {
+        Procedure proc("Allgemein", "Sample");
+        int held = 1;
+        proc.step(10, [&] {
+            ran->append(10);
+            held = 2;
+        });
+        proc.step(20, [&] {
+            ran->append(20);
+            if (failures-- > 0)
+                throw Failure::typeMismatch();
+            held = 3;
+        });
+        proc.step(30, [&] {
+            ran->append(30);
+            held = 4;
+        });
+        return held;
+    }
+
+private Q_SLOTS:
+    void retryRunsTheStatementAgainAsOftenAsAnswered()
+    {
+        answerWith({0});
+        QList<int> ran;
+        QCOMPARE(sample(5, &ran), 4);
+        QCOMPARE(ran, QList<int>({10, 20, 20, 20, 20, 20, 20, 30}));
+        QCOMPARE(m_reports.size(), 5);
+        for (const Report &r : m_reports) {
+            QCOMPARE(r.module, QStringLiteral("Allgemein"));
+            QCOMPARE(r.procedure, QStringLiteral("Sample"));
+            QCOMPARE(r.number, 13);
+            QCOMPARE(r.description, QStringLiteral("Type mismatch"));
+            QCOMPARE(r.line, 20);
+        }
+    }
+
+    void ignoreContinuesWithTheNextStatement()
+    {
+        answerWith({1});
+        QList<int> ran;
+        QCOMPARE(sample(99, &ran), 4);
+        QCOMPARE(ran, QList<int>({10, 20, 30}));
+        QCOMPARE(m_reports.size(), 1);
+    }
+
+    void cancelLeavesAndTheFunctionReturnsWhatItHeld()
+    {
+        answerWith({2});
+        QList<int> ran;
+        QCOMPARE(sample(99, &ran), 2);
+        QCOMPARE(ran, QList<int>({10, 20}));
+    }
+
+    void anyOtherAnswerIsTreatedLikeCancel()
+    {
+        answerWith({7});
+        QList<int> ran;
+        QCOMPARE(sample(99, &ran), 2);
+        QCOMPARE(ran, QList<int>({10, 20}));
+    }
+
+    void endEndsTheProgramAtOnce()
+    {
+        answerWith({3});
+        QList<int> ran;
+        sample(99, &ran);
+        QCOMPARE(m_ends, 1);
+        QCOMPARE(ran, QList<int>({10, 20})); // nothing after the failing statement runs
+    }
+
+    void retryThenIgnoreFollowsEachAnswer()
+    {
+        answerWith({0, 0, 1});
+        QList<int> ran;
+        QCOMPARE(sample(99, &ran), 4);
+        QCOMPARE(ran, QList<int>({10, 20, 20, 20, 30}));
+    }
+
+    void silentModesReportNothing()
+    {
+        answerWith({0});
+        int after = 0;
+        {
+            Procedure skip("Allgemein", "ExitProgram", Procedure::Mode::SkipSilently);
+            skip.step(10, [] { throw Failure::permissionDenied(); });
+            skip.step(20, [&] { ++after; });
+        }
+        {
+            Procedure stop("Drucker", "GetPrinterMargins", Procedure::Mode::StopSilently);
+            stop.step(10, [] { throw Failure::invalidCall(); });
+            QVERIFY(!stop.step(20, [&] { after += 10; }));
+            QVERIFY(stop.left());
+        }
+        QCOMPARE(after, 1);
+        QVERIFY(m_reports.isEmpty());
+    }
+
+    void otherExceptionsBecomeClassicFailures_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("number");
+        QTest::newRow("an index out of range is subscript out of range") << 0 << 9;
+        QTest::newRow("memory exhausted is out of memory") << 1 << 7;
+        QTest::newRow("any other exception is an invalid call") << 2 << 5;
+    }
+    void otherExceptionsBecomeClassicFailures()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, number);
+        answerWith({1});
+        Procedure proc("frmDraw", "Form_Load");
+        proc.step(40, [kind] {
+            if (kind == 0)
+                throw std::out_of_range("index");
+            if (kind == 1)
+                throw std::bad_alloc();
+            throw std::runtime_error("other");
+        });
+        QCOMPARE(m_reports.size(), 1);
+        QCOMPARE(m_reports[0].number, number);
+        QCOMPARE(m_reports[0].description, Failure::fromNumber(number).description);
+    }
+
+    void classicDescriptions_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("5") << 5 << "Invalid procedure call or argument";
+        QTest::newRow("6") << 6 << "Overflow";
+        QTest::newRow("9") << 9 << "Subscript out of range";
+        QTest::newRow("11") << 11 << "Division by zero";
+        QTest::newRow("13") << 13 << "Type mismatch";
+        QTest::newRow("52") << 52 << "Bad file name or number";
+        QTest::newRow("53") << 53 << "File not found";
+        QTest::newRow("70") << 70 << "Permission denied";
+        QTest::newRow("75") << 75 << "Path/File access error";
+        QTest::newRow("76") << 76 << "Path not found";
+        QTest::newRow("380") << 380 << "Invalid property value";
+        QTest::newRow("481") << 481 << "Invalid picture";
+    }
+    void classicDescriptions()
+    {
+        QFETCH(int, number);
+        QFETCH(QString, description);
+        QCOMPARE(Failure::fromNumber(number).number, number);
+        QCOMPARE(Failure::fromNumber(number).description, description);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProcedure)
+#include "tst_procedure.moc"

@@ -1,0 +1,176 @@
+#include "app/allgemein.h"
+#include "app/config.h"
+#include "app/forms.h"
+#include "drawing/frmdraw.h"
+#include "errors/procedure.h"
+#include "platform/instanceguard.h"
+#include "platform/settingsstore.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QHostInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Allgemein;
+
+// A window that records its own unload step.
+class RecordingForm : public QWidget, public Form
+{
+public:
+    RecordingForm(QString name, QStringList *log) : Form(this), m_name(std::move(name)), m_log(log)
+    {
+    }
+
+protected:
+    void Form_Unload() override
+    {
+        const QString ini = SettingsStore::GetSetting("Malvora V", "Optionen", "Gitter", "absent");
+        *m_log << m_name + ":" + ini;
+    }
+
+private:
+    QString m_name;
+    QStringList *m_log;
+};
+
+// Start-up and shutdown: the language setting, the table of language files, the one-copy guard,
+// and the order of the shutdown steps.
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_config;
+    QTemporaryDir m_runtime;
+    QStringList m_reports;
+
+    QString iniPath() const { return SettingsStore::filePath("Malvora V"); }
+    void writeIni(const QByteArray &content)
+    {
+        QDir().mkpath(QFileInfo(iniPath()).absolutePath());
+        QFile f(iniPath());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    QByteArray readIni() const
+    {
+        QFile f(iniPath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
+        qputenv("XDG_RUNTIME_DIR", m_runtime.path().toUtf8());
+        QFile::setPermissions(m_runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                    QFileDevice::ExeOwner);
+        Procedure::setHandler([this](const QString &, const QString &p) -> qint16 {
+            m_reports << QStringLiteral("%1:%2:%3").arg(p).arg(Err().line).arg(Err().number);
+            return 1;
+        });
+    }
+
+    void init() { m_reports.clear(); }
+
+    void aStaleGuardDoesNotBlockTheNextStart()
+    {
+        // A guard left by a copy that crashed: its process no longer runs.
+        QProcess gone;
+        gone.start("true");
+        QVERIFY(gone.waitForFinished());
+        const qint64 deadPid = gone.processId() ? gone.processId() : 999999;
+        QFile lock(m_runtime.path() + "/Malvora V.lock");
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        lock.write(QByteArray::number(deadPid) + "\nmalvora\n" +
+                   QHostInfo::localHostName().toUtf8() + "\n");
+        lock.close();
+        QVERIFY(!InstanceGuard::anotherCopyRunning("Malvora V"));
+        QFile held(m_runtime.path() + "/Malvora V.lock");
+        QVERIFY(held.open(QIODevice::ReadOnly));
+        QCOMPARE(held.readLine().trimmed().toLongLong(), QCoreApplication::applicationPid());
+    }
+
+    void languageSetting_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<int>("langIndex");
+        QTest::addColumn<QByteArray>("after"); // the Sprache line afterwards, empty for none
+        QTest::newRow("none stored") << QByteArray() << 0 << QByteArray();
+        QTest::newRow("1000 becomes English")
+            << QByteArray("Sprache=1000") << 1 << QByteArray("Sprache=1");
+        QTest::newRow("2999 becomes Swedish")
+            << QByteArray("Sprache=2999") << 2 << QByteArray("Sprache=2");
+        QTest::newRow("10 stays and is not rewritten")
+            << QByteArray("sprache=10") << 10 << QByteArray("sprache=10");
+        QTest::newRow("5 has no language")
+            << QByteArray("Sprache=5") << 5 << QByteArray("Sprache=5");
+    }
+    void languageSetting()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(int, langIndex);
+        QFETCH(QByteArray, after);
+        QFile::remove(iniPath());
+        if (!stored.isEmpty())
+            writeIni("[Optionen]\n" + stored + "\n");
+        const QByteArray before = readIni();
+        Main();
+        QCOMPARE(int(LangIndex), langIndex);
+        QVERIFY(m_reports.isEmpty());
+        const QByteArray ini = readIni();
+        if (after.isEmpty())
+            QVERIFY(!QFile::exists(iniPath())); // a first start writes nothing
+        else if (after == stored)
+            QCOMPARE(ini, before);
+        else
+            QCOMPARE(ini, QByteArray("[Optionen]\n" + after + "\n"));
+        QVERIFY(frmDraw::loadedInstance());
+        QVERIFY(frmDraw::loadedInstance()->isVisible());
+        QCOMPARE(AtStartup, kTrue);
+    }
+
+    void languageFilesLieBesideTheProgram()
+    {
+        Main();
+        const QString dir = QCoreApplication::applicationDirPath();
+        QCOMPARE(LangFiles[0], dir + "/deutsch.lng");
+        QCOMPARE(LangFiles[1], dir + "/english.lng");
+        QCOMPARE(LangFiles[2], dir + "/swedish.lng");
+        QCOMPARE(LangFiles[3], dir + "/italian.lng");
+        QCOMPARE(LangFiles[4], dir + "/spanish.lng");
+        QCOMPARE(LangFiles[5], QString());
+        QCOMPARE(LangFiles[6], dir + "/french.lng");
+    }
+
+    void aLanguageThatIsNoNumberIsReported()
+    {
+        writeIni("[Optionen]\nSprache=Deutsch\n");
+        LangIndex = 3;
+        Main();
+        QCOMPARE(m_reports, QStringList{"Main:30:13"});
+        QCOMPARE(LangIndex, qint16(3));
+    }
+
+    void shutdownSavesBeforeUnloadingFromTheLastLoaded()
+    {
+        QFile::remove(iniPath());
+        Main();
+        QStringList log;
+        new RecordingForm("first", &log);
+        new RecordingForm("second", &log);
+        const int loaded = int(Form::loaded().size());
+        QVERIFY(loaded >= 3); // the drawing window and the two above
+        ExitProgram();
+        QCOMPARE(log, QStringList({"second:-1", "first:-1"}));
+        QVERIFY(Form::loaded().isEmpty());
+        QCOMPARE(readIni().count('\n'), 8); // the section and all seven keys
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(frmDraw::loadedInstance(), nullptr);
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"

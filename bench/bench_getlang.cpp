@@ -1,0 +1,93 @@
+#include "app/allgemein.h"
+#include "app/getlang.h"
+#include "platform/profilereader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+// How long the language texts take: the drawing window fetches about twenty of them, each read
+// afresh from the file, every time it becomes active.
+class BenchGetLang : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void oneLookup_data();
+    void oneLookup();
+    void textsOfOneActivation_data();
+    void textsOfOneActivation();
+};
+
+namespace {
+
+// The ids that one activation of the drawing window asks for, in its order.
+const qint16 kActivationIds[] = {130, 143, 125, 133, 122, 140, 119, 120, 131, 115,
+                                 120, 121, 113, 124, 142, 123, 129, 128, 124, 123};
+
+QString distDir()
+{
+    const QString fromEnv = qEnvironmentVariable("MALVORA_DIST_DIR");
+    return fromEnv.isEmpty() ? QStringLiteral(MALVORA_DIST_DIR) : fromEnv;
+}
+
+} // namespace
+
+void BenchGetLang::initTestCase()
+{
+    const char *names[] = {"deutsch.lng", "english.lng", "swedish.lng", "italian.lng",
+                           "spanish.lng", nullptr,       "french.lng"};
+    for (int i = 0; i < 7; ++i) {
+        Allgemein::LangFiles[i] =
+            names[i] ? QDir(distDir()).filePath(QString::fromLatin1(names[i])) : QString();
+        if (names[i] && !QFile::exists(Allgemein::LangFiles[i]))
+            QSKIP(qPrintable("no language file " + Allgemein::LangFiles[i]));
+    }
+}
+
+void BenchGetLang::oneLookup_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::newRow("first key") << "0100";
+    QTest::newRow("last key") << "0143";
+    QTest::newRow("missing key") << "9999";
+}
+
+void BenchGetLang::oneLookup()
+{
+    QFETCH(QString, key);
+    const QString file = Allgemein::LangFiles[0];
+    const QString blanks(Platform::kProfileBufferSize, u' ');
+    QString text;
+    QBENCHMARK
+    {
+        text = Platform::readProfileString("Lang", key, blanks, file);
+    }
+    QCOMPARE(text.isEmpty(), key == QLatin1String("9999"));
+}
+
+void BenchGetLang::textsOfOneActivation_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::newRow("German") << 0;
+    QTest::newRow("French") << 6;
+    QTest::newRow("index 5, no file") << 5;
+}
+
+void BenchGetLang::textsOfOneActivation()
+{
+    QFETCH(int, index);
+    Allgemein::LangIndex = qint16(index);
+    qsizetype characters = 0;
+    QBENCHMARK
+    {
+        characters = 0;
+        for (qint16 id : kActivationIds)
+            characters += Allgemein::GetLang(id).size();
+    }
+    QCOMPARE(characters > 0, index != 5);
+}
+
+QTEST_GUILESS_MAIN(BenchGetLang)
+#include "bench_getlang.moc"

@@ -1,0 +1,334 @@
+#include "genart/artbuild.h"
+#include "genart/lessons.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <QtTest>
+
+void malvoraInitResources();
+
+namespace {
+
+// Line groups in odd colours and shapes that test each rewriting rule; paint in soft colours
+// with no pure green or blue in it.
+const char kFixture[] =
+    "<svg xmlns='http://www.w3.org/2000/svg' width='400' height='300' viewBox='0 0 400 300'>"
+    " <title> Test picture </title>"
+    " <g id='paint'><rect width='400' height='300' fill='#f0d060'/></g>"
+    " <g id='step0' stroke-width='6'>"
+    "  <circle cx='100' cy='100' r='40' fill='none' stroke='#00ff00'/></g>"
+    " <g id='step1' stroke-width='20'>"
+    "  <line x1='200' y1='50' x2='300' y2='50' stroke='#00ff00' stroke-linecap='butt'/></g>"
+    " <g id='step2' stroke-width='10' stroke='#00ff00'>"
+    "  <circle cx='60' cy='220' r='10' fill='#0000ff' stroke='none'/>"
+    "  <circle cx='140' cy='220' r='10' fill='#0000ff'/></g>"
+    " <g id='step3'><circle cx='250' cy='150' r='20'/></g>"
+    " <g id='step4' stroke-width='8'>"
+    "  <path d='M200 250 L350 250' style='stroke:#00ff00;fill:none'/></g>"
+    "</svg>";
+
+QString withoutGroup(const QString &id)
+{
+    QString svg = kFixture;
+    return svg.replace(QString("id='%1'").arg(id), "id='other'");
+}
+
+QImage band(const QImage &strip, int step)
+{
+    const int height = strip.height() / kStepCount;
+    return strip.copy(0, step * height, strip.width(), height)
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+bool isLinePixel(QRgb pixel)
+{
+    return std::min({qRed(pixel), qGreen(pixel), qBlue(pixel)}) < 160;
+}
+
+int countPixels(const QImage &image, const std::function<bool(QRgb)> &test)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        count += int(std::count_if(line, line + image.width(), test));
+    }
+    return count;
+}
+
+bool isSaturated(QRgb pixel)
+{
+    const QColor colour(pixel);
+    return colour.hsvSaturationF() >= 0.25 && colour.valueF() >= 0.2;
+}
+
+void writeFile(const QString &path, const QByteArray &data = "x")
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(data);
+}
+
+} // namespace
+
+class TestLessonArt : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void stepPixels_data();
+    void stepPixels();
+    void lineColoursNeverLeak();
+    void titleIsRead();
+    void faultyLessonIsReported_data();
+    void faultyLessonIsReported();
+    void lessonFilesAreFoundById();
+    void lessonFileIdsAreChecked_data();
+    void lessonFileIdsAreChecked();
+    void resourceListNamesEveryFile();
+    void overviewPlacesEachLesson();
+    void lessonResource_data();
+    void lessonResource();
+    void overviewResource();
+};
+
+void TestLessonArt::initTestCase()
+{
+    malvoraInitResources();
+}
+
+void TestLessonArt::stepPixels_data()
+{
+    QTest::addColumn<int>("step");
+    QTest::addColumn<QPoint>("point");
+    QTest::addColumn<QRgb>("colour");
+
+    const QRgb white = qRgb(255, 255, 255);
+    const QRgb paint = qRgb(0xf0, 0xd0, 0x60);
+    const QPoint ring(140, 100);
+    QTest::newRow("the first outline is new in step 0") << 0 << ring << kNewLineColour;
+    QTest::newRow("and an earlier line in step 1") << 1 << ring << kLineColour;
+    QTest::newRow("and in the finished picture") << 5 << ring << kLineColour;
+    QTest::newRow("a shape with no fill stays empty") << 0 << QPoint(100, 100) << white;
+    QTest::newRow("a later group is not shown yet") << 0 << QPoint(250, 50) << white;
+    QTest::newRow("caps are made round, past the end of a line")
+        << 1 << QPoint(305, 50) << kNewLineColour;
+    QTest::newRow("a filled dot takes the step's colour") << 2 << QPoint(60, 220) << kNewLineColour;
+    QTest::newRow("stroke none stays none: no outline") << 2 << QPoint(73, 220) << white;
+    QTest::newRow("an inherited stroke gets the step's colour")
+        << 2 << QPoint(153, 220) << kNewLineColour;
+    QTest::newRow("an unset fill, black by default, takes the colour")
+        << 3 << QPoint(250, 150) << kNewLineColour;
+    QTest::newRow("a stroke set in a style attribute") << 4 << QPoint(275, 250) << kNewLineColour;
+    QTest::newRow("the paint is missing from the line steps") << 4 << QPoint(380, 290) << white;
+    QTest::newRow("the paint lies under the finished picture") << 5 << QPoint(380, 290) << paint;
+    QTest::newRow("the last details in the line colour when finished")
+        << 5 << QPoint(275, 250) << kLineColour;
+}
+
+void TestLessonArt::stepPixels()
+{
+    QFETCH(int, step);
+    QFETCH(QPoint, point);
+    QFETCH(QRgb, colour);
+    const QImage image = renderLessonStep(LessonSource::fromData(kFixture, "fixture.svg"), step);
+    QCOMPARE(image.size(), QSize(kStepWidth, kStepHeight));
+    QCOMPARE(QColor(image.pixel(point)).name(), QColor(colour).name());
+}
+
+void TestLessonArt::lineColoursNeverLeak()
+{
+    // The fixture's lines are written in pure green and blue; none of it may reach a picture.
+    const QImage strip = renderLessonStrip(LessonSource::fromData(kFixture, "fixture.svg"));
+    QCOMPARE(strip.size(), QSize(kStepWidth, kStepHeight * kStepCount));
+    const int written = countPixels(strip, [](QRgb p) {
+        return (qGreen(p) > 200 && qRed(p) < 60) || (qBlue(p) > 200 && qRed(p) < 60);
+    });
+    QCOMPARE(written, 0);
+    const int newInFinished =
+        countPixels(band(strip, 5), [](QRgb p) { return p == kNewLineColour; });
+    QCOMPARE(newInFinished, 0);
+}
+
+void TestLessonArt::titleIsRead()
+{
+    QCOMPARE(LessonSource::fromData(kFixture, "fixture.svg").title(), QString("Test picture"));
+}
+
+void TestLessonArt::faultyLessonIsReported_data()
+{
+    QTest::addColumn<QString>("svg");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("a missing step group") << withoutGroup("step3") << "no group with id \"step3\"";
+    QTest::newRow("a missing paint group") << withoutGroup("paint") << "no group with id \"paint\"";
+    QString twice = kFixture;
+    twice.replace("<g id='step3'>", "<g id='step1'>");
+    QTest::newRow("a group id used twice") << twice << "2 elements with id \"step1\"";
+    QString nested = kFixture;
+    nested.replace("</g> <g id='step1'", "<g id='step1'")
+        .replace("</g> <g id='step2'", "</g></g> <g id='step2'");
+    QTest::newRow("a group inside another")
+        << nested << "group \"step1\" lies inside group \"step0\"";
+    QString notGroup = kFixture;
+    notGroup.replace("<g id='step3'><circle", "<g><circle id='step3'");
+    QTest::newRow("a step that is not a group") << notGroup << "\"step3\" is a <circle>";
+    QTest::newRow("broken XML") << QString(kFixture).left(200) << "not well-formed XML";
+    QTest::newRow("not an SVG document") << "<html><g id='paint'/></html>"
+                                         << "the document element is not <svg>";
+}
+
+void TestLessonArt::faultyLessonIsReported()
+{
+    QFETCH(QString, svg);
+    QFETCH(QString, message);
+    try {
+        LessonSource::fromData(svg.toUtf8(), "105-faulty.svg");
+        QFAIL("the faulty lesson was accepted");
+    } catch (const LessonError &error) {
+        QVERIFY2(error.message().startsWith("105-faulty.svg"), qPrintable(error.message()));
+        QVERIFY2(error.message().contains(message), qPrintable(error.message()));
+    }
+}
+
+void TestLessonArt::lessonFilesAreFoundById()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    for (const char *name : {"142-last.svg", "101-angel.svg", "README.md", "template.svg",
+                             "107-star.svg.bak", "12-short.svg"})
+        writeFile(dir.filePath(name));
+    const QList<LessonFile> files = findLessonFiles(dir.path());
+    QCOMPARE(files.size(), 2);
+    QCOMPARE(files[0].id, 101);
+    QCOMPARE(files[0].path, dir.filePath("101-angel.svg"));
+    QCOMPARE(files[1].id, 142);
+}
+
+void TestLessonArt::lessonFileIdsAreChecked_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("an id below the first lesson")
+        << QStringList{"100-overview.svg"} << "lesson ids run from 101 to 142";
+    QTest::newRow("an id past the last lesson")
+        << QStringList{"143-extra.svg"} << "lesson ids run from 101 to 142";
+    QTest::newRow("two files with one id")
+        << QStringList{"105-star.svg", "105-moon.svg"} << "two lessons with the id 105";
+}
+
+void TestLessonArt::lessonFileIdsAreChecked()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    for (const QString &name : names)
+        writeFile(dir.filePath(name));
+    try {
+        findLessonFiles(dir.path());
+        QFAIL("the lesson files were accepted");
+    } catch (const LessonError &error) {
+        QVERIFY2(error.message().contains(message), qPrintable(error.message()));
+    }
+}
+
+void TestLessonArt::resourceListNamesEveryFile()
+{
+    QTemporaryDir dir;
+    for (const char *name : {"bitmap/101.bmp", "bitmap/100.bmp", "art/grid.gif", "cursor/101.cur",
+                             "art/flags/a&b.gif", "art.qrc"})
+        writeFile(dir.filePath(name));
+    writeResourceList(dir.path());
+    QFile qrc(dir.filePath("art.qrc"));
+    QVERIFY(qrc.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(qrc.readAll());
+    QVERIFY(text.contains("<qresource prefix=\"/\">"));
+    QStringList listed;
+    static const QRegularExpression file("<file>([^<]*)</file>");
+    for (auto it = file.globalMatch(text); it.hasNext();)
+        listed << it.next().captured(1);
+    QCOMPARE(listed, QStringList({"art/flags/a&amp;b.gif", "art/grid.gif", "bitmap/100.bmp",
+                                  "bitmap/101.bmp", "cursor/101.cur"}));
+}
+
+void TestLessonArt::overviewPlacesEachLesson()
+{
+    QImage red(kStepWidth, kStepHeight, QImage::Format_RGB32);
+    red.fill(qRgb(220, 0, 0));
+    QList<QImage> finished(42);
+    finished[0] = red;
+    finished[41] = red;
+    const QImage overview = overviewPicture(finished);
+    QCOMPARE(overview.size(), QSize(400, 300));
+    const auto isRed = [](QRgb p) { return qRed(p) == 220 && qGreen(p) == 0 && qBlue(p) == 0; };
+    QVERIFY(isRed(overview.pixel(20, 20)));   // first tile, top left
+    QVERIFY(isRed(overview.pixel(380, 280))); // lesson 42, bottom right
+    QVERIFY(!isRed(overview.pixel(200, 150)));
+    // Two tiles of 52 × 44 pixels, nothing else in red.
+    QCOMPARE(countPixels(overview.convertToFormat(QImage::Format_RGB32), isRed), 2 * 52 * 44);
+}
+
+void TestLessonArt::lessonResource_data()
+{
+    QTest::addColumn<int>("id");
+    for (int id = kFirstLesson; id <= kLastLesson; ++id)
+        QTest::newRow(qPrintable(QString("lesson %1").arg(id))) << id;
+}
+
+void TestLessonArt::lessonResource()
+{
+    QFETCH(int, id);
+    const QString path = QString(":/bitmap/%1.bmp").arg(id);
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path + " is missing"));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.size() > 54 && bytes.startsWith("BM"));
+    QCOMPARE(qFromLittleEndian<quint16>(bytes.constData() + 28), quint16(8));
+    QCOMPARE(qFromLittleEndian<quint32>(bytes.constData() + 30), quint32(1)); // BI_RLE8
+
+    const QImage strip(path);
+    QCOMPARE(strip.size(), QSize(kStepWidth, kStepHeight * kStepCount));
+    QCOMPARE(strip.format(), QImage::Format_Indexed8);
+
+    QList<QImage> steps;
+    for (int step = 0; step < kStepCount; ++step)
+        steps << band(strip, step);
+    for (int a = 0; a < kStepCount; ++a) {
+        for (int b = a + 1; b < kStepCount; ++b)
+            QVERIFY2(steps[a] != steps[b],
+                     qPrintable(QString("steps %1 and %2 are equal").arg(a).arg(b)));
+    }
+
+    const int colourfulFinished = countPixels(steps[5], isSaturated);
+    const int colourfulFirst = countPixels(steps[0], isSaturated);
+    QVERIFY2(colourfulFinished > colourfulFirst,
+             qPrintable(QString("%1 coloured pixels when finished, %2 in step 0")
+                            .arg(colourfulFinished)
+                            .arg(colourfulFirst)));
+
+    for (int step = 0; step + 1 < kStepCount - 1; ++step) {
+        const int lines = countPixels(steps[step], isLinePixel);
+        const int next = countPixels(steps[step + 1], isLinePixel);
+        QVERIFY2(next > lines, qPrintable(QString("step %1 has %2 line pixels, step %3 only %4")
+                                              .arg(step)
+                                              .arg(lines)
+                                              .arg(step + 1)
+                                              .arg(next)));
+    }
+}
+
+void TestLessonArt::overviewResource()
+{
+    QFile file(":/bitmap/100.bmp");
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QCOMPARE(qFromLittleEndian<quint32>(bytes.constData() + 30), quint32(1));
+    const QImage overview(":/bitmap/100.bmp");
+    QCOMPARE(overview.size(), QSize(400, 300));
+    QCOMPARE(overview.format(), QImage::Format_Indexed8);
+}
+
+QTEST_GUILESS_MAIN(TestLessonArt)
+#include "tst_lessonart.moc"

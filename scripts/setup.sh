@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     cmake g++ make pkg-config
     qt6-base-dev qt6-multimedia-dev qt6-svg-dev libsndfile1-dev
-    xvfb xauth xdotool wmctrl imagemagick openbox
+    xvfb xauth xdotool wmctrl x11-utils imagemagick openbox
     pulseaudio pulseaudio-utils
     cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
     fonts-dejavu-core fonts-symbola

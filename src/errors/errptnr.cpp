@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -31,12 +32,31 @@ QLabel *makeLabel(QWidget *parent, const QRect &geometry, const QString &text = 
     return label;
 }
 
+// Texts keep their words and inner blanks; where the font here is wider than the one the dialog
+// was measured with, a text that would be cut off gets a smaller font instead.
+void fitFont(QWidget *widget, const QString &text, bool wrap)
+{
+    QFont font = widget->font();
+    font.setPixelSize(QFontInfo(font).pixelSize());
+    const QString shown = QString(text).remove(QLatin1Char('&'));
+    const QRect box(0, 0, widget->width() - (wrap ? 0 : 8), 10000);
+    const int flags = wrap ? int(Qt::TextWordWrap) : 0;
+    while (font.pixelSize() > 7 &&
+           QFontMetrics(font).boundingRect(box, flags, shown).height() > widget->height())
+        font.setPixelSize(font.pixelSize() - 1);
+    while (!wrap && font.pixelSize() > 7 &&
+           QFontMetrics(font).horizontalAdvance(shown) > box.width())
+        font.setPixelSize(font.pixelSize() - 1);
+    widget->setFont(font);
+}
+
 QPushButton *makeButton(QWidget *parent, int left, const QString &caption)
 {
     auto *button = new QPushButton(caption, parent);
     button->setGeometry(left, 16, 89, 33);
     button->setAutoDefault(false);
     button->setDefault(false);
+    fitFont(button, caption, false);
     return button;
 }
 
@@ -59,8 +79,9 @@ ErrPtnr::ErrPtnr() : QDialog(nullptr), Form(this)
     setWindowTitle(QStringLiteral("Fehler / Error! "));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setModal(true);
+    // The dialog is laid out in pixels; its texts take the pixel size of an 8.25-point font.
     QFont font(QStringLiteral("Sans Serif"));
-    font.setPointSizeF(8.25);
+    font.setPixelSize(11);
     setFont(font);
 
     m_framComment = makeFrame(this, QString(), 65);
@@ -171,6 +192,7 @@ void ErrPtnr::ArrangeDialog()
         QStringLiteral("There is a problem. Please contact the author if this problem appears "
                        "again.\r\nEs liegt ein Problem vor, mit dem Sie sich an den technischen "
                        "Support wenden sollten, falls es wiederholt auftritt."));
+    fitFont(m_lblComment, m_lblComment->text(), true);
     qint32 top = 0;
     for (QGroupBox *frame : frames()) {
         frame->move(0, top);

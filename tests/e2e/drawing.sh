@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# The real program in a real X server: draw with the real pointer, refuse a second copy, end and
+# keep the options; a failure answered with End ends the program and saves nothing.
+source "$(dirname "$0")/lib.bash"
+start_display
+
+"$DIST/malvora" >"$WORK/first.log" 2>&1 &
+APP=$!
+PIDS+=($APP)
+WIN=$(wait_window "Malvora V") || fail "the drawing window did not appear"
+sleep 0.5
+window_geometry "$WIN"
+[ "$WIDTH" = 829 ] && [ "$HEIGHT" = 624 ] || fail "window is ${WIDTH}x$HEIGHT, not 829x624"
+# The canvas of the design size lies at (219, 160) with 585 x 438 pixels.
+CX=$((X + 219)); CY=$((Y + 161))
+xdotool mousemove $((CX + 100)) $((CY + 100)) mousedown 1
+for i in $(seq 1 20); do xdotool mousemove $((CX + 100 + i * 10)) $((CY + 100 + i * 5)); done
+xdotool mouseup 1
+xdotool mousemove $((CX + 100)) $((CY + 300)) mousedown 3 mousemove $((CX + 250)) $((CY + 300)) \
+    mousemove $((CX + 400)) $((CY + 300)) mouseup 3
+xdotool mousemove $((CX + 500)) $((CY + 50))
+sleep 0.5
+import -window root "$WORK/shot.png"
+for p in "200 150" "300 200" "150 300" "350 300"; do
+    set -- $p
+    [ "$(pixel "$WORK/shot.png" $((CX + $1)) $((CY + $2)))" = "0,0,0" ] \
+        || fail "no stroke at canvas ($1, $2): $(pixel "$WORK/shot.png" $((CX + $1)) $((CY + $2)))"
+done
+[ "$(pixel "$WORK/shot.png" $((CX + 450)) $((CY + 100)))" = "255,255,255" ] \
+    || fail "canvas is not white away from the strokes"
+pass "strokes drawn with the left and the right button are on the screen"
+
+[ -e "$INI" ] && fail "settings were written before shutdown"
+start=$(date +%s%N)
+timeout 10 "$DIST/malvora" >"$WORK/second.log" 2>&1
+code=$?
+elapsed=$(( ($(date +%s%N) - start) / 1000000 ))
+[ $code -eq 0 ] || fail "the second copy ended with code $code"
+[ $elapsed -lt 3000 ] || fail "the second copy took $elapsed ms to end"
+[ "$(xdotool search --onlyvisible --name '^Malvora V$' | wc -l)" = 1 ] || fail "a second window appeared"
+[ -e "$INI" ] && fail "the second copy wrote settings"
+kill -0 $APP 2>/dev/null || fail "the first copy is gone"
+pass "a second copy ended at once ($elapsed ms) without a window or a setting"
+
+wmctrl -c "Malvora V"
+wait_exit $APP 100 || fail "the program did not end when its window was closed"
+for key in Sound Width Image Color PSize CShow Gitter; do
+    grep -q "^$key=" "$INI" || fail "$key missing from the settings: $(cat "$INI")"
+done
+[ "$(grep -c '=' "$INI")" = 7 ] || fail "settings hold more than the seven keys: $(cat "$INI")"
+pass "closing the window ended the program and saved the seven options"
+
+printf '[Optionen]\nWidth=abc\nSound=0\n' >"$INI"
+cp "$INI" "$WORK/before.ini"
+"$DIST/malvora" >"$WORK/third.log" 2>&1 &
+APP=$!
+PIDS+=($APP)
+DLG=$(wait_window "Fehler / Error! ") || fail "no error dialog for Width=abc"
+sleep 0.5
+window_geometry "$DLG"
+[ "$WIDTH" = 481 ] && [ "$HEIGHT" = 333 ] || fail "error dialog is ${WIDTH}x$HEIGHT"
+import -window root "$WORK/dialog.png"
+# "&Beenden       End" in the last frame, at (376, 292) with 89 x 33 pixels.
+xdotool mousemove $((X + 420)) $((Y + 276 + 32)) click 1
+wait_exit $APP 30 || fail "End did not end the program at once"
+cmp -s "$INI" "$WORK/before.ini" || fail "settings changed after End: $(cat "$INI")"
+pass "End in the error dialog ended the program at once and saved nothing"
+echo "4 passed, 0 failed"

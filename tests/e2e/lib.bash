@@ -1,0 +1,76 @@
+# Helpers for the end-to-end tests: a private X server with a window manager, private settings
+# and runtime folders, and clean-up of everything started. Source it; $1 of the script is dist/.
+
+set -u
+DIST=${1:?usage: $0 <program folder>}
+WORK=$(mktemp -d)
+PIDS=()
+
+cleanup() {
+    for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null; done
+    sleep 0.2
+    for pid in "${PIDS[@]}"; do kill -9 "$pid" 2>/dev/null; done
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*"; exit 1; }
+pass() { echo "PASS: $*"; }
+
+need() {
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+    done
+}
+
+start_display() {
+    need Xvfb openbox xdotool wmctrl xwininfo import convert
+    local n
+    for n in $(seq 90 140); do
+        [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ] || break
+    done
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+    PIDS+=($!)
+    export DISPLAY=":$n"
+    for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+    openbox >"$WORK/openbox.log" 2>&1 &
+    PIDS+=($!)
+    sleep 0.5
+    export XDG_CONFIG_HOME="$WORK/config" XDG_RUNTIME_DIR="$WORK/runtime"
+    mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+    chmod 700 "$XDG_RUNTIME_DIR"
+    INI="$XDG_CONFIG_HOME/Malvora V/Malvora V.ini"
+}
+
+# Waits until a window with exactly this title is mapped; prints its id.
+wait_window() {
+    local title=$1 id
+    for _ in $(seq 100); do
+        id=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -1)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+# Sets X, Y (the client area's position on the screen), WIDTH and HEIGHT of window $1.
+window_geometry() {
+    local info
+    info=$(xwininfo -id "$1") || return 1
+    X=$(echo "$info" | awk '/Absolute upper-left X/ {print $4}')
+    Y=$(echo "$info" | awk '/Absolute upper-left Y/ {print $4}')
+    WIDTH=$(echo "$info" | awk '/^ *Width:/ {print $2}')
+    HEIGHT=$(echo "$info" | awk '/^ *Height:/ {print $2}')
+}
+
+# Waits up to $2 tenths of a second for process $1 to end.
+wait_exit() {
+    local pid=$1 tenths=$2
+    for _ in $(seq "$tenths"); do kill -0 "$pid" 2>/dev/null || return 0; sleep 0.1; done
+    return 1
+}
+
+# The colour of one pixel of a screenshot, as "r,g,b".
+pixel() {
+    convert "$1" -format '%[fx:int(255*p{'"$2,$3"'}.r)],%[fx:int(255*p{'"$2,$3"'}.g)],%[fx:int(255*p{'"$2,$3"'}.b)]' info:
+}

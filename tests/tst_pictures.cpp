@@ -67,7 +67,7 @@ class TestPictures : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase();
 
     void files_data();

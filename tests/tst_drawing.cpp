@@ -5,12 +5,15 @@
 #include "drawing/stroke.h"
 #include "errors/procedure.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace Allgemein;
+
+void malvoraInitResources();
 
 // The drawing window's canvas: presses, moves and releases of every button, the undo snapshot,
 // the pen, and the stroke's repaint rectangle.
@@ -47,6 +50,7 @@ private Q_SLOTS:
     {
         QVERIFY(m_dir.isValid());
         qputenv("XDG_CONFIG_HOME", m_dir.path().toUtf8());
+        malvoraInitResources();
         Procedure::setHandler([](const QString &m, const QString &p) -> qint16 {
             qWarning("unexpected report from %s/%s: %d", qPrintable(m), qPrintable(p),
                      Err().number);
@@ -119,6 +123,20 @@ private Q_SLOTS:
         const QImage image = canvas()->image();
         for (int x = 40; x <= 200; x += 20)
             QCOMPARE(image.pixelColor(x, 40), QColor(255, 0, 0));
+    }
+
+    void everyPressPlaysThePencilSoundWhenSoundIsOn()
+    {
+        SoundBuffer = "untouched";
+        SoundOn = kFalse;
+        QTest::mouseClick(canvas(), Qt::LeftButton, {}, QPoint(20, 20));
+        QCOMPARE(SoundBuffer, QByteArray("untouched")); // no sound is even loaded
+        SoundOn = kTrue;
+        QTest::mouseClick(canvas(), Qt::MiddleButton, {}, QPoint(30, 20));
+        QFile wav(QStringLiteral(":/wav/102.wav"));
+        QVERIFY(wav.open(QIODevice::ReadOnly));
+        QCOMPARE(SoundBuffer, wav.readAll());
+        SoundOn = kFalse;
     }
 
     void movesWithoutAButtonDrawNothing()

@@ -1,6 +1,7 @@
 #include "drawing/frmdraw.h"
 
 #include "app/allgemein.h"
+#include "app/playwav.h"
 #include "app/vbcolor.h"
 #include "controls/vbebutton.h"
 #include "drawing/drawingcanvas.h"
@@ -150,6 +151,10 @@ void frmDraw::picBild_MouseDown(QPointF position)
     proc.step(20, [this] {
         if (!m_vbeButton[1]->isEnabled())
             m_vbeButton[1]->setEnabled(true);
+    });
+    proc.step(30, [] {
+        if (SoundOn)
+            PlayWAV(102);
     });
     proc.step(40, [this] { m_drawActive = 1; });
     proc.step(50, [this, position] { m_picBild->dotAt(position); });

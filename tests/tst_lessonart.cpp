@@ -56,10 +56,13 @@ int countPixels(const QImage &image, const std::function<bool(QRgb)> &test)
     return count;
 }
 
-bool isSaturated(QRgb pixel)
+// A pixel with any colour in it, pale ones included: a pale sky or a grey-brown donkey is paint
+// too, and a snowflake may be all one hue.
+bool isColoured(QRgb pixel)
 {
-    const QColor colour(pixel);
-    return colour.hsvSaturationF() >= 0.25 && colour.valueF() >= 0.2;
+    const int high = std::max({qRed(pixel), qGreen(pixel), qBlue(pixel)});
+    const int low = std::min({qRed(pixel), qGreen(pixel), qBlue(pixel)});
+    return high - low >= 16;
 }
 
 void writeFile(const QString &path, const QByteArray &data = "x")
@@ -301,12 +304,13 @@ void TestLessonArt::lessonResource()
                      qPrintable(QString("steps %1 and %2 are equal").arg(a).arg(b)));
     }
 
-    const int colourfulFinished = countPixels(steps[5], isSaturated);
-    const int colourfulFirst = countPixels(steps[0], isSaturated);
-    QVERIFY2(colourfulFinished > colourfulFirst,
+    // Step 0 holds only the first lines in the contrasting colour.
+    const int colouredFinished = countPixels(steps[5], isColoured);
+    const int colouredFirst = countPixels(steps[0], isColoured);
+    QVERIFY2(colouredFinished > colouredFirst,
              qPrintable(QString("%1 coloured pixels when finished, %2 in step 0")
-                            .arg(colourfulFinished)
-                            .arg(colourfulFirst)));
+                            .arg(colouredFinished)
+                            .arg(colouredFirst)));
 
     for (int step = 0; step + 1 < kStepCount - 1; ++step) {
         const int lines = countPixels(steps[step], isLinePixel);

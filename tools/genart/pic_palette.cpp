@@ -140,7 +140,7 @@ QImage grid()
     for (int y = 0; y < image.height(); ++y) {
         uchar *line = image.scanLine(y);
         for (int x = 0; x < image.width(); ++x) {
-            if ((onLine(x) && x < 352) || (onLine(y) && y < 252))
+            if (onLine(x) || onLine(y))
                 line[x] = 1;
         }
     }

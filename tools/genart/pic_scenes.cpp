@@ -1,6 +1,7 @@
 #include "pictures.h"
 
 #include <QFont>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
@@ -17,9 +18,13 @@ namespace {
 const QColor kTop(184, 156, 70);
 const QColor kBottom(124, 112, 26);
 
+// The logos must come out the same on every machine, so a missing font is an error, not a
+// silent fallback to whatever the system offers.
 QFont dejaVu(double pixelSize, bool bold, bool italic = false)
 {
     QFont font(QStringLiteral("DejaVu Sans"));
+    if (QFontInfo(font).family() != QLatin1String("DejaVu Sans"))
+        throw std::runtime_error("the font DejaVu Sans is not installed (fonts-dejavu-core)");
     font.setPixelSize(int(std::lround(pixelSize)));
     font.setBold(bold);
     font.setItalic(italic);

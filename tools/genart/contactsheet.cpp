@@ -22,6 +22,7 @@ constexpr int kSheetWidth =
     2 * kMargin + kLabelWidth + kStepCount * kThumbWidth + (kStepCount - 1) * kGap;
 constexpr int kRowHeight = kThumbHeight + kGap;
 constexpr int kCaptionHeight = 32;
+constexpr int kZoom = 4;
 const QColor kMissing(200, 20, 20);
 
 struct LessonLabel
@@ -53,6 +54,12 @@ std::map<int, LessonLabel> lessonLabels(const QString &lessonsDir)
     return labels;
 }
 
+// Cursors, flags and knobs are enlarged, pixel for pixel, so that they can be judged at all.
+bool isSmall(const QImage &image)
+{
+    return !image.isNull() && image.width() <= 64 && image.height() <= 64;
+}
+
 QList<Item> otherPictures(const QString &outDir)
 {
     QList<Item> items;
@@ -71,6 +78,8 @@ QList<Item> otherPictures(const QString &outDir)
     for (Item &item : items) {
         if (!item.image.isNull())
             item.label += QString("  %1 × %2").arg(item.image.width()).arg(item.image.height());
+        if (isSmall(item.image))
+            item.label += QString(", shown × %1").arg(kZoom);
     }
     return items;
 }
@@ -89,6 +98,8 @@ QSize placedSize(const QImage &image)
     const int maxWidth = kSheetWidth - 2 * kMargin;
     if (image.isNull())
         return QSize(kThumbWidth, 40);
+    if (isSmall(image))
+        return image.size() * kZoom;
     if (image.width() <= maxWidth)
         return image.size();
     return image.size().scaled(maxWidth, image.height(), Qt::KeepAspectRatio);
@@ -182,10 +193,12 @@ QImage contactSheet(const QString &outDir, const QString &lessonsDir)
         if (items[i].image.isNull())
             continue;
         drawChecks(painter, place);
-        painter.drawImage(place, items[i].image.size() == place.size()
-                                     ? items[i].image
-                                     : items[i].image.scaled(place.size(), Qt::IgnoreAspectRatio,
-                                                             Qt::SmoothTransformation));
+        const QImage &image = items[i].image;
+        painter.drawImage(place, image.size() == place.size()
+                                     ? image
+                                     : image.scaled(place.size(), Qt::IgnoreAspectRatio,
+                                                    isSmall(image) ? Qt::FastTransformation
+                                                                   : Qt::SmoothTransformation));
     }
     return sheet;
 }

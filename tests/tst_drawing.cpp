@@ -3,6 +3,7 @@
 #include "drawing/drawingcanvas.h"
 #include "drawing/frmdraw.h"
 #include "drawing/stroke.h"
+#include "drawing/toolbarpanel.h"
 #include "errors/procedure.h"
 
 #include <QFile>

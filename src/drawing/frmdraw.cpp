@@ -7,6 +7,7 @@
 #include "drawing/drawingcanvas.h"
 #include "drawing/drawlayout.h"
 #include "drawing/pencilcursor.h"
+#include "drawing/toolbarpanel.h"
 #include "errors/procedure.h"
 #include "print/drucker.h"
 
@@ -107,7 +108,7 @@ frmDraw::~frmDraw()
 
 void frmDraw::buildPanel()
 {
-    m_picPanel = new QWidget(this);
+    m_picPanel = new ToolbarPanel(this);
     m_picPanel->resize(kPanelSize.toSize());
     m_picPanel->hide();
     for (int i = 0; i < 10; ++i) {
@@ -191,7 +192,9 @@ void frmDraw::Form_Resize()
                               m_lblCopyright->height());
     });
     proc.step(30, [&] {
-        m_picPanel->move(l.panel.topLeft().toPoint());
+        const QPoint at = l.panel.topLeft().toPoint();
+        m_picPanel->move(at);
+        m_picPanel->decorate(m_backdrop, at + QPoint(150, 0));
         m_picPanel->show();
     });
     proc.step(90, [&] {

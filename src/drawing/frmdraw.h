@@ -9,6 +9,7 @@
 
 class DrawingCanvas;
 class QLabel;
+class ToolbarPanel;
 class vbeButton;
 
 // The drawing window: the canvas the child draws on, the toolbar panel with its ten buttons and
@@ -24,7 +25,7 @@ public:
     const QImage &picOld() const { return m_picOld; }
     vbeButton *button(int index) const { return m_vbeButton[index]; }
     QLabel *flag(int index) const { return m_imgLang[index]; }
-    QWidget *panel() const { return m_picPanel; }
+    ToolbarPanel *panel() const { return m_picPanel; }
     qint16 DrawActive() const { return m_drawActive; }
 
     qint16 MarginLeft = 0;
@@ -51,7 +52,7 @@ private:
 
     DrawingCanvas *m_picBild = nullptr;
     QImage m_picOld;
-    QWidget *m_picPanel = nullptr;
+    ToolbarPanel *m_picPanel = nullptr;
     QLabel *m_lblRahmen = nullptr;
     QLabel *m_lblCopyright = nullptr;
     std::array<QLabel *, 2> m_imgLogo{};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QPixmap>
+#include <QWidget>
+
+// The toolbar panel of the drawing window: its background is a piece of the window's background
+// picture with a raised two-line edge, painted once per layout pass and kept.
+class ToolbarPanel final : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ToolbarPanel(QWidget *parent = nullptr);
+
+    // Copies the part of `windowBackground` that starts at `source` into the panel and draws the
+    // edge over it; with no picture the panel keeps the window's back colour.
+    void decorate(const QPixmap &windowBackground, QPoint source);
+    QImage decoration() const { return m_image.toImage(); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QPixmap m_image;
+};

@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QPrinterInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -80,6 +81,16 @@ private Q_SLOTS:
         QCOMPARE(m_form->button(6)->ForeColor(), QColor(255, 0, 0)); // sound is off
         QVERIFY(canvas()->cursor().shape() == Qt::BitmapCursor);
         QCOMPARE(canvas()->cursor().hotSpot(), QPoint(0, 0));
+    }
+
+    void withoutAPrinterTheMarginsStayZero()
+    {
+        if (!QPrinterInfo::defaultPrinter().isNull())
+            QSKIP("a default printer is installed here");
+        QCOMPARE(m_form->MarginLeft, qint16(0));
+        QCOMPARE(m_form->MarginRight, qint16(0));
+        QCOMPARE(m_form->MarginTop, qint16(0));
+        QCOMPARE(m_form->MarginBottom, qint16(0));
     }
 
     void aClickLeavesADotOfThePenWidth_data()

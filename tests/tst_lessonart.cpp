@@ -1,5 +1,6 @@
 #include "genart/artbuild.h"
 #include "genart/lessons.h"
+#include "genart/rle8.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -87,11 +88,15 @@ private Q_SLOTS:
     void titleIsRead();
     void faultyLessonIsReported_data();
     void faultyLessonIsReported();
+    void doubtfulContentIsPointedOut_data();
+    void doubtfulContentIsPointedOut();
     void lessonFilesAreFoundById();
     void lessonFileIdsAreChecked_data();
     void lessonFileIdsAreChecked();
     void resourceListNamesEveryFile();
     void overviewPlacesEachLesson();
+    void buildWritesEveryPictureAndTheList();
+    void buildStopsAtAFaultyLesson();
     void lessonResource_data();
     void lessonResource();
     void overviewResource();
@@ -178,6 +183,10 @@ void TestLessonArt::faultyLessonIsReported_data()
     QString notGroup = kFixture;
     notGroup.replace("<g id='step3'><circle", "<g><circle id='step3'");
     QTest::newRow("a step that is not a group") << notGroup << "\"step3\" is a <circle>";
+    QString outside = kFixture;
+    outside.replace("<g id='paint'>", "<rect width='9' height='9'/><g id='paint'>");
+    QTest::newRow("a shape outside the groups")
+        << outside << "a <rect> outside the groups paint and step0 to step4";
     QTest::newRow("broken XML") << QString(kFixture).left(200) << "not well-formed XML";
     QTest::newRow("not an SVG document") << "<html><g id='paint'/></html>"
                                          << "the document element is not <svg>";
@@ -194,6 +203,33 @@ void TestLessonArt::faultyLessonIsReported()
         QVERIFY2(error.message().startsWith("105-faulty.svg"), qPrintable(error.message()));
         QVERIFY2(error.message().contains(message), qPrintable(error.message()));
     }
+}
+
+void TestLessonArt::doubtfulContentIsPointedOut_data()
+{
+    QTest::addColumn<QString>("svg");
+    QTest::addColumn<QStringList>("warnings");
+
+    QTest::newRow("a clean lesson") << QString(kFixture) << QStringList();
+    QString clip = kFixture;
+    clip.replace("<g id='paint'>", "<g id='paint'><clipPath id='c'/>");
+    QTest::newRow("an unsupported element")
+        << clip << QStringList{"a.svg:1: <clipPath> is not supported here"};
+    QString classed = kFixture;
+    classed.replace("<g id='step3'>", "<g id='step3' class='x'>");
+    QTest::newRow("a class attribute")
+        << classed << QStringList{"a.svg:1: class attributes are not supported"};
+    QString square = kFixture;
+    square.replace("viewBox='0 0 400 300'", "viewBox='0 0 300 300'");
+    QTest::newRow("a view box that is not 4:3")
+        << square << QStringList{"a.svg: the view box 300 × 300 is not 4:3 and will be distorted"};
+}
+
+void TestLessonArt::doubtfulContentIsPointedOut()
+{
+    QFETCH(QString, svg);
+    QFETCH(QStringList, warnings);
+    QCOMPARE(LessonSource::fromData(svg.toUtf8(), "a.svg").warnings(), warnings);
 }
 
 void TestLessonArt::lessonFilesAreFoundById()
@@ -273,6 +309,51 @@ void TestLessonArt::overviewPlacesEachLesson()
     QCOMPARE(countPixels(overview.convertToFormat(QImage::Format_RGB32), isRed), 2 * 52 * 44);
 }
 
+void TestLessonArt::buildWritesEveryPictureAndTheList()
+{
+    QTemporaryDir lessons;
+    QTemporaryDir out;
+    writeFile(lessons.filePath("101-first.svg"), kFixture);
+    writeFile(lessons.filePath("142-last.svg"), kFixture);
+    writeFile(out.filePath("bitmap/120.bmp")); // left over from a lesson that is gone
+    const QString artDir = qEnvironmentVariable("MALVORA_SOURCE_DIR") + "/resources/art";
+    buildArt(lessons.path(), artDir, out.path());
+
+    const QImage expected =
+        quantiseToPalette(renderLessonStrip(LessonSource::fromData(kFixture, "fixture.svg")))
+            .convertToFormat(QImage::Format_RGB32);
+    for (const char *name : {"bitmap/101.bmp", "bitmap/142.bmp"}) {
+        const QImage strip(out.filePath(name));
+        QCOMPARE(strip.format(), QImage::Format_Indexed8);
+        QCOMPARE(strip.convertToFormat(QImage::Format_RGB32), expected);
+    }
+    QCOMPARE(QImage(out.filePath("bitmap/100.bmp")).size(), QSize(400, 300));
+    QVERIFY(!QFile::exists(out.filePath("bitmap/120.bmp")));
+
+    QFile qrc(out.filePath("art.qrc"));
+    QVERIFY(qrc.open(QIODevice::ReadOnly));
+    const QByteArray list = qrc.readAll();
+    for (const char *name : {"bitmap/100.bmp", "bitmap/101.bmp", "bitmap/142.bmp"})
+        QVERIFY2(list.contains(QByteArray("<file>") + name + "</file>"), name);
+    QVERIFY(!list.contains("120.bmp"));
+}
+
+void TestLessonArt::buildStopsAtAFaultyLesson()
+{
+    QTemporaryDir lessons;
+    QTemporaryDir out;
+    writeFile(lessons.filePath("101-first.svg"), kFixture);
+    writeFile(lessons.filePath("102-broken.svg"), withoutGroup("step2").toUtf8());
+    try {
+        buildArt(lessons.path(), qEnvironmentVariable("MALVORA_SOURCE_DIR") + "/resources/art",
+                 out.path());
+        QFAIL("the build went on past a faulty lesson");
+    } catch (const LessonError &error) {
+        QCOMPARE(error.message(), QString("102-broken.svg: no group with id \"step2\""));
+    }
+    QVERIFY(!QFile::exists(out.filePath("art.qrc")));
+}
+
 void TestLessonArt::lessonResource_data()
 {
     QTest::addColumn<int>("id");
@@ -334,5 +415,5 @@ void TestLessonArt::overviewResource()
     QCOMPARE(overview.format(), QImage::Format_Indexed8);
 }
 
-QTEST_GUILESS_MAIN(TestLessonArt)
+QTEST_MAIN(TestLessonArt)
 #include "tst_lessonart.moc"

@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include <cstdio>
 #include <map>
 
 namespace {
@@ -121,7 +122,10 @@ void buildArt(const QString &lessonsDir, const QString &artDir, const QString &o
 
     QList<QImage> finished(kLastLesson - kFirstLesson + 1);
     for (const LessonFile &file : lessons) {
-        const QImage strip = renderLessonStrip(LessonSource::fromFile(file.path));
+        const LessonSource lesson = LessonSource::fromFile(file.path);
+        for (const QString &warning : lesson.warnings())
+            std::fprintf(stderr, "genart: warning: %s\n", qPrintable(warning));
+        const QImage strip = renderLessonStrip(lesson);
         finished[file.id - kFirstLesson] =
             strip.copy(0, (kStepCount - 1) * kStepHeight, kStepWidth, kStepHeight);
         writeFile(out.filePath(QString("bitmap/%1.bmp").arg(file.id)), rle8BitmapFrom(strip));

@@ -61,6 +61,35 @@ std::array<QDomElement, 6> findGroups(const QDomDocument &doc, const QString &na
     return groups;
 }
 
+const QStringList kDrawables = {"path",     "rect",    "circle", "ellipse", "line",
+                                "polyline", "polygon", "text",   "image",   "use"};
+const QStringList kUnsupported = {"style",  "clipPath", "mask", "filter", "pattern",
+                                  "marker", "use",      "text", "image"};
+
+// A shape outside the six groups would appear unchanged in every step, so it is refused; what
+// the renderer does not handle is only pointed out.
+void checkContent(const QDomElement &element, bool inGroup, const QString &name,
+                  QStringList &warnings)
+{
+    for (QDomElement child = element.firstChildElement(); !child.isNull();
+         child = child.nextSiblingElement()) {
+        const QString tag = child.tagName();
+        const bool inside = inGroup || std::find(kGroupIds.begin(), kGroupIds.end(),
+                                                 child.attribute("id")) != kGroupIds.end();
+        const int line = child.lineNumber();
+        if (!inside && kDrawables.contains(tag))
+            throw LessonError(QString("%1:%2: a <%3> outside the groups paint and step0 to step4")
+                                  .arg(name)
+                                  .arg(line)
+                                  .arg(tag));
+        if (kUnsupported.contains(tag))
+            warnings << QString("%1:%2: <%3> is not supported here").arg(name).arg(line).arg(tag);
+        if (child.hasAttribute("class"))
+            warnings << QString("%1:%2: class attributes are not supported").arg(name).arg(line);
+        checkContent(child, inside, name, warnings);
+    }
+}
+
 QString restyle(const QString &style, const QString &colour)
 {
     QStringList out;
@@ -129,9 +158,17 @@ LessonSource LessonSource::fromData(const QByteArray &data, const QString &name)
     if (lesson.m_doc.documentElement().tagName() != QLatin1String("svg"))
         throw LessonError(QString("%1: the document element is not <svg>").arg(name));
     findGroups(lesson.m_doc, name);
+    checkContent(lesson.m_doc.documentElement(), false, name, lesson.m_warnings);
     QSvgRenderer renderer(data);
     if (!renderer.isValid())
         throw LessonError(QString("%1: Qt's SVG renderer cannot read it").arg(name));
+    // The picture is stretched to 400 × 300 whatever its own proportions.
+    const QRectF box = renderer.viewBoxF();
+    if (qAbs(box.width() * kStepHeight - box.height() * kStepWidth) > 0.01 * box.width())
+        lesson.m_warnings << QString("%1: the view box %2 × %3 is not 4:3 and will be distorted")
+                                 .arg(name)
+                                 .arg(box.width())
+                                 .arg(box.height());
     return lesson;
 }
 

@@ -4,6 +4,7 @@
 #include <QDomDocument>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 #include <stdexcept>
 
@@ -31,12 +32,15 @@ public:
 
     QString name() const { return m_name; }
     QString title() const;
+    // What the file holds that the renderer ignores or may draw wrongly, one sentence each.
+    QStringList warnings() const { return m_warnings; }
     // The SVG document of one step (0 to 5), with the line colours set.
     QByteArray stepSvg(int step) const;
 
 private:
     QDomDocument m_doc;
     QString m_name;
+    QStringList m_warnings;
 };
 
 QImage renderLessonStep(const LessonSource &lesson, int step); // 400 × 300, opaque

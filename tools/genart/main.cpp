@@ -33,6 +33,8 @@ void fail(const QString &message)
 int preview(const QString &source, const QString &target)
 {
     const LessonSource lesson = LessonSource::fromFile(source);
+    for (const QString &warning : lesson.warnings())
+        fail("warning: " + warning);
     // Shown as the program will show it: after the reduction to the stored palette.
     const QImage strip = quantiseToPalette(renderLessonStrip(lesson));
     QString caption = lesson.name();

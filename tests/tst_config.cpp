@@ -3,6 +3,7 @@
 #include "app/conversions.h"
 #include "errors/procedure.h"
 #include "platform/settingsstore.h"
+#include "settingsfixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <QTest>
 
 using namespace Allgemein;
+using namespace SettingsFixture;
 
 // The options between runs: defaults, read and write order, keys without regard to case, bad
 // values reported, and files that are never left half-written.
@@ -19,22 +21,6 @@ class TestConfig : public QObject
 
     QTemporaryDir m_dir;
     QStringList m_reports; // "procedure:line:number"
-
-    QString iniPath() const { return SettingsStore::filePath(QStringLiteral("Malvora V")); }
-
-    void writeIni(const QByteArray &content)
-    {
-        QDir().mkpath(QFileInfo(iniPath()).absolutePath());
-        QFile f(iniPath());
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(content);
-    }
-
-    QByteArray readIni() const
-    {
-        QFile f(iniPath());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
 
     static void resetState()
     {
@@ -99,7 +85,8 @@ private Q_SLOTS:
 
     void storedValuesAreRead()
     {
-        writeIni("[Optionen]\r\nColor=255\r\nSound=0\r\nImage=42\r\nWidth=50\r\nGitter=0\r\n");
+        QVERIFY(
+            writeIni("[Optionen]\r\nColor=255\r\nSound=0\r\nImage=42\r\nWidth=50\r\nGitter=0\r\n"));
         LoadConfig();
         QCOMPARE(PenColor, 255); // red
         QCOMPARE(SoundOn, kFalse);
@@ -111,7 +98,7 @@ private Q_SLOTS:
 
     void keysAreFoundWithoutRegardToCaseAndRewrittenInPlace()
     {
-        writeIni("; kept\n[optionen]\nsound=0\nOther=x\n\n[Else]\nSound=-1\n");
+        QVERIFY(writeIni("; kept\n[optionen]\nsound=0\nOther=x\n\n[Else]\nSound=-1\n"));
         LoadConfig();
         QCOMPARE(SoundOn, kFalse);
         SoundOn = kTrue;
@@ -134,7 +121,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, line);
         QFETCH(QString, report);
-        writeIni("[Optionen]\n" + line + "\n");
+        QVERIFY(writeIni("[Optionen]\n" + line + "\n"));
         LoadConfig();
         QCOMPARE(m_reports, QStringList{report});
         QCOMPARE(PenWidth, qint16(0)); // not the default 5
@@ -144,7 +131,7 @@ private Q_SLOTS:
 
     void aFailedWriteLeavesTheOldFileWhole()
     {
-        writeIni("[Optionen]\nWidth=7\n");
+        QVERIFY(writeIni("[Optionen]\nWidth=7\n"));
         const QString folder = QFileInfo(iniPath()).absolutePath();
         QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         if (QFileInfo(folder).isWritable()) // root writes everywhere

@@ -13,23 +13,37 @@ class TestErrPtnr : public QObject
 {
     Q_OBJECT
 
-    // Reports a failure through the real dialog and presses answer button `answer` once shown.
-    qint16 report(const Failure &failure, int line, int answer, const char *module = "frmDraw",
-                  const char *name = "Form_Resize")
+    // Presses answer button `answer` as soon as the dialog is on screen.
+    static void pressWhenShown(int answer)
     {
         ErrPtnr *dialog = ErrPtnr::instance();
         QTimer::singleShot(0, dialog, [dialog, answer] {
             QTRY_VERIFY(dialog->isVisible());
             QTest::mouseClick(dialog->continueButton(answer), Qt::LeftButton);
         });
+    }
+
+    // Reports a failure of statement `line` through the real dialog, answers it with button
+    // `answer` and returns what OnError returned. The statement fails once only, so that Retry
+    // succeeds the second time.
+    qint16 report(const Failure &failure, int line, int answer, const char *module = "frmDraw",
+                  const char *name = "Form_Resize")
+    {
         qint16 result = -1;
         Procedure::setHandler([&](const QString &m, const QString &p) {
-            result = dialog->OnError(m, p);
+            pressWhenShown(answer);
+            result = ErrPtnr::instance()->OnError(m, p);
             return result;
         });
         Procedure::setEndHandler([] {});
+        bool failed = false;
         Procedure proc(module, name);
-        proc.step(line, [&] { throw failure; });
+        proc.step(line, [&] {
+            if (!failed) {
+                failed = true;
+                throw failure;
+            }
+        });
         return result;
     }
 
@@ -45,27 +59,8 @@ private Q_SLOTS:
     void showsTheFailureAndReturnsTheAnswer()
     {
         QFETCH(int, answer);
-        // Retry would run the failing statement again: give it one failure only.
-        bool failed = false;
+        QCOMPARE(report(Failure::fileNotFound(), 140, answer), qint16(answer));
         ErrPtnr *dialog = ErrPtnr::instance();
-        QTimer::singleShot(0, dialog, [dialog, answer] {
-            QTRY_VERIFY(dialog->isVisible());
-            QTest::mouseClick(dialog->continueButton(answer), Qt::LeftButton);
-        });
-        qint16 result = -1;
-        Procedure::setHandler([&](const QString &m, const QString &p) {
-            result = dialog->OnError(m, p);
-            return result;
-        });
-        Procedure::setEndHandler([] {});
-        Procedure proc("frmDraw", "Form_Resize");
-        proc.step(140, [&] {
-            if (!failed) {
-                failed = true;
-                throw Failure::fileNotFound();
-            }
-        });
-        QCOMPARE(result, qint16(answer));
         QVERIFY(!dialog->isVisible());
         QCOMPARE(dialog->errorText(0), QStringLiteral("53 (File not found)"));
         QCOMPARE(dialog->errorText(1), QStringLiteral("frmDraw"));
@@ -170,11 +165,7 @@ private Q_SLOTS:
         ErrPtnr *dialog = ErrPtnr::instance();
         int shown = 0;
         Procedure::setHandler([&](const QString &m, const QString &p) {
-            const int answer = ++shown < 4 ? 0 : 2;
-            QTimer::singleShot(0, dialog, [dialog, answer] {
-                QTRY_VERIFY(dialog->isVisible());
-                QTest::mouseClick(dialog->continueButton(answer), Qt::LeftButton);
-            });
+            pressWhenShown(++shown < 4 ? 0 : 2);
             return dialog->OnError(m, p);
         });
         int runs = 0;

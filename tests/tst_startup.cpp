@@ -5,6 +5,7 @@
 #include "errors/procedure.h"
 #include "platform/instanceguard.h"
 #include "platform/settingsstore.h"
+#include "settingsfixture.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <QTest>
 
 using namespace Allgemein;
+using namespace SettingsFixture;
 
 // A window that records its own unload step.
 class RecordingForm : public QWidget, public Form
@@ -45,20 +47,6 @@ class TestStartup : public QObject
     QTemporaryDir m_config;
     QTemporaryDir m_runtime;
     QStringList m_reports;
-
-    QString iniPath() const { return SettingsStore::filePath("Malvora V"); }
-    void writeIni(const QByteArray &content)
-    {
-        QDir().mkpath(QFileInfo(iniPath()).absolutePath());
-        QFile f(iniPath());
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(content);
-    }
-    QByteArray readIni() const
-    {
-        QFile f(iniPath());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -115,7 +103,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, after);
         QFile::remove(iniPath());
         if (!stored.isEmpty())
-            writeIni("[Optionen]\n" + stored + "\n");
+            QVERIFY(writeIni("[Optionen]\n" + stored + "\n"));
         const QByteArray before = readIni();
         Main();
         QCOMPARE(int(LangIndex), langIndex);
@@ -147,7 +135,7 @@ private Q_SLOTS:
 
     void aLanguageThatIsNoNumberIsReported()
     {
-        writeIni("[Optionen]\nSprache=Deutsch\n");
+        QVERIFY(writeIni("[Optionen]\nSprache=Deutsch\n"));
         LangIndex = 3;
         Main();
         QCOMPARE(m_reports, QStringList{"Main:30:13"});

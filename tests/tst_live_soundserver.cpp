@@ -4,6 +4,7 @@
 #include "app/allgemein.h"
 #include "app/playwav.h"
 #include "errors/procedure.h"
+#include "gensounds/wavencode.h"
 #include "platform/soundplayer.h"
 
 #include <QAudioDevice>
@@ -232,40 +233,18 @@ QByteArray resource(int id)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// A steady sine with 5 ms fades, as a 16-bit mono WAV.
+// A steady sine with 5 ms fades, as an 8-bit mono WAV like the program's own sounds.
 QByteArray toneWav(double freq, double seconds, double amplitude)
 {
     const int frames = int(seconds * kRate);
     const int fade = kRate / 200;
-    QByteArray pcm(frames * 2, '\0');
+    std::vector<float> samples(static_cast<size_t>(frames));
     for (int i = 0; i < frames; ++i) {
         const double edge = std::min({1.0, double(i) / fade, double(frames - 1 - i) / fade});
-        const double v = amplitude * edge * std::sin(2 * std::numbers::pi * freq * i / kRate);
-        qToLittleEndian<qint16>(qint16(std::lround(v * 32767)), pcm.data() + 2 * i);
+        samples[size_t(i)] =
+            float(amplitude * edge * std::sin(2 * std::numbers::pi * freq * i / kRate));
     }
-    QByteArray wav("RIFF");
-    const auto put32 = [&](quint32 v) {
-        char b[4];
-        qToLittleEndian(v, b);
-        wav.append(b, 4);
-    };
-    const auto put16 = [&](quint16 v) {
-        char b[2];
-        qToLittleEndian(v, b);
-        wav.append(b, 2);
-    };
-    put32(quint32(36 + pcm.size()));
-    wav.append("WAVEfmt ");
-    put32(16);
-    put16(1);
-    put16(1);
-    put32(kRate);
-    put32(kRate * 2);
-    put16(2);
-    put16(16);
-    wav.append("data");
-    put32(quint32(pcm.size()));
-    return wav + pcm;
+    return wavencode::pcm8(samples, kRate, 1);
 }
 
 } // namespace
@@ -281,6 +260,7 @@ private Q_SLOTS:
     void soundComesOut_data();
     void soundComesOut();
     void newSoundCutsOffTheOldOne();
+    void clickThenSweepAtOnce();
 
 private:
     SoundServer m_server;
@@ -334,12 +314,15 @@ void TestLiveSoundServer::soundComesOut()
     timer.start();
     Allgemein::PlayWAV(id);
     const qint64 callMs = timer.elapsed();
+    QVERIFY(soundPlayer().isPlaying());
     // The player works from its own copy: what happens to SoundBuffer now changes nothing.
     Allgemein::SoundBuffer.fill('\0');
     QTest::qWait(700);
+    const bool stillPlaying = soundPlayer().isPlaying();
     const std::vector<double> rec = recorder.stop();
 
     QCOMPARE(m_reports, 0);
+    QVERIFY2(!stillPlaying, "the player does not notice that the sound has ended");
     QVERIFY2(callMs < 250, qPrintable(QStringLiteral("PlayWAV took %1 ms").arg(callMs)));
     QCOMPARE(soundPlayer().lastOutcome(), SoundPlayer::Outcome::Started);
     const double peak = peakOf(rec);
@@ -347,8 +330,10 @@ void TestLiveSoundServer::soundComesOut()
     const double seconds = double(last - first) / kRate;
     const double expectedSeconds = double(expLast - expFirst) / kRate;
     const double rmsDb = 20 * std::log10(rmsOf(rec, first, last + 1));
-    qInfo("sound %d: recorded peak %.1f dBFS (file %.1f), RMS %.1f dBFS, %.3f s (file %.3f s)", id,
-          20 * std::log10(peak), 20 * std::log10(expectedPeak), rmsDb, seconds, expectedSeconds);
+    qInfo("sound %d: recorded peak %.1f dBFS (file %.1f), RMS %.1f dBFS, %.3f s (file %.3f s), "
+          "PlayWAV returned after %lld ms",
+          id, 20 * std::log10(peak), 20 * std::log10(expectedPeak), rmsDb, seconds, expectedSeconds,
+          callMs);
 
     QVERIFY2(rmsDb > -45, "nothing but silence came out");
     QVERIFY2(std::fabs(20 * std::log10(peak / expectedPeak)) < 3, "level changed on the way");
@@ -404,14 +389,40 @@ void TestLiveSoundServer::newSoundCutsOffTheOldOne()
         if (t > highStart + 0.03)
             lowAfterCut = std::max(lowAfterCut, low);
     }
-    qInfo("first sound %.2f-%.2f s, second %.2f-%.2f s, first after the cut %.1f dBFS", lowStart,
-          lowEnd, highStart, highEnd, 20 * std::log10(std::max(lowAfterCut, 1e-9)));
+    qInfo("first sound %.2f-%.2f s, second %.2f-%.2f s, first after the cut %.1f dBFS, second "
+          "play call %lld ms",
+          lowStart, lowEnd, highStart, highEnd, 20 * std::log10(std::max(lowAfterCut, 1e-9)),
+          secondCallMs);
 
     const double played = highStart - lowStart;
     QVERIFY2(played > 0.2 && played < 0.5, qPrintable(QString::number(played)));
     QVERIFY2(lowEnd <= highStart + 0.02, "the first sound went on under the second");
     QVERIFY2(lowAfterCut < 0.01, "the first sound is still heard after the cut");
     QVERIFY2(std::fabs(highEnd - highStart - 0.4) < 0.05, "the second sound did not play out");
+}
+
+void TestLiveSoundServer::clickThenSweepAtOnce()
+{
+    // The clear button: the click starts and the sweep cuts it off at once; the sweep plays whole.
+    const std::vector<double> sweep = asRecorded(resource(107));
+    const double sweepPeak = peakOf(sweep);
+    const auto [expFirst, expLast] = spanAbove(sweep, sweepPeak * 0.1);
+
+    Recorder recorder(m_work.filePath(QStringLiteral("clear.raw")));
+    QVERIFY2(recorder.start(), "parec records nothing");
+    Allgemein::PlayWAV(101);
+    Allgemein::PlayWAV(107);
+    QTest::qWait(700);
+    const std::vector<double> rec = recorder.stop();
+
+    QCOMPARE(m_reports, 0);
+    QCOMPARE(Allgemein::SoundBuffer, resource(107));
+    const double peak = peakOf(rec);
+    const auto [first, last] = spanAbove(rec, peak * 0.1);
+    QVERIFY2(std::fabs(20 * std::log10(peak / sweepPeak)) < 3, "the sweep did not come out whole");
+    // At most a moment of the click precedes the sweep.
+    QVERIFY2(std::fabs(double(last - first) - double(expLast - expFirst)) / kRate < 0.03,
+             qPrintable(QString::number(double(last - first) / kRate)));
 }
 
 int main(int argc, char *argv[])

@@ -26,7 +26,7 @@ struct WavInfo
     quint32 byteRate = 0;
     quint16 blockAlign = 0;
     quint16 bits = 0;
-    QByteArray fmtExtra; // bytes after the 16-byte common part of the fmt chunk
+    QByteArray fmtExtra; // what follows the 16 bytes every fmt chunk has
     quint32 dataLength = 0;
     std::optional<quint32> factFrames;
 };

@@ -199,11 +199,13 @@ SoundPlayer::Outcome SoundPlayer::play(const QByteArray &wav)
     if (m_pcm.isEmpty())
         return m_lastOutcome = Outcome::Undecodable;
 
-    if (m_sink && !(m_sinkFormat == format))
+    // A sink plays one format on one device; the user may have switched the default output.
+    if (m_sink && (m_sinkFormat != format || m_sinkDevice != device))
         releaseSink();
     if (!m_sink) {
         m_sink = std::make_unique<QAudioSink>(device, format);
         m_sinkFormat = format;
+        m_sinkDevice = device;
         connect(m_sink.get(), &QAudioSink::stateChanged, this, [this](QAudio::State state) {
             if (state == QAudio::IdleState)
                 m_idleRelease.start();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAudioDevice>
 #include <QAudioFormat>
 #include <QBuffer>
 #include <QByteArray>
@@ -54,6 +55,7 @@ private:
 
     std::unique_ptr<QAudioSink> m_sink;
     QAudioFormat m_sinkFormat;
+    QAudioDevice m_sinkDevice;
     QByteArray m_pcm; // what m_buffer reads from; replaced only while no sink reads it
     QBuffer m_buffer;
     QTimer m_idleRelease;

@@ -4,6 +4,7 @@
 #include "errors/procedure.h"
 
 #include <QApplication>
+#include <QIcon>
 
 void malvoraInitResources();
 
@@ -16,6 +17,7 @@ void prepareApplication(QApplication &app)
                                   .arg(MALVORA_VERSION_PATCH));
     app.setQuitOnLastWindowClosed(false); // the program ends through ExitProgram only
     malvoraInitResources();
+    app.setWindowIcon(QIcon(QStringLiteral(":/cursor/101.cur")));
     Procedure::setHandler([](const QString &module, const QString &procedure) {
         return ErrPtnr::instance()->OnError(module, procedure);
     });

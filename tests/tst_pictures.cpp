@@ -248,15 +248,12 @@ void TestPictures::paletteTellingColours_data()
     const QColor yellow[] = {{255, 255, 143}, {255, 255, 70}, {241, 240, 0},
                              {186, 186, 1},   {124, 124, 0},  {62, 62, 0}};
     for (int row = 1; row <= 6; ++row) {
-        const auto name = [row](const char *what) {
-            return qPrintable(QString("row %1, %2").arg(row).arg(what));
-        };
-        QTest::newRow(name("dark grey"))
+        QTest::addRow("row %d, dark grey", row)
             << row << 1 << QColor(dark[row - 1], dark[row - 1], dark[row - 1]);
-        QTest::newRow(name("light grey"))
+        QTest::addRow("row %d, light grey", row)
             << row << 2 << QColor(light[row - 1], light[row - 1], light[row - 1]);
-        QTest::newRow(name("red")) << row << 3 << red[row - 1];
-        QTest::newRow(name("yellow")) << row << 6 << yellow[row - 1];
+        QTest::addRow("row %d, red", row) << row << 3 << red[row - 1];
+        QTest::addRow("row %d, yellow", row) << row << 6 << yellow[row - 1];
     }
     const QColor hues[] = {{241, 0, 1},   {240, 86, 0}, {240, 170, 1}, {241, 240, 0}, {172, 240, 1},
                            {85, 240, 0},  {1, 240, 86}, {0, 240, 169}, {0, 240, 239}, {0, 170, 240},

@@ -4,14 +4,12 @@
 source "$(dirname "$0")/lib.bash"
 start_display
 
-"$DIST/malvora" >"$WORK/first.log" 2>&1 &
-APP=$!
-PIDS+=($APP)
+start_program first
 WIN=$(wait_window "Malvora V") || fail "the drawing window did not appear"
 sleep 0.5
 window_geometry "$WIN"
 [ "$WIDTH" = 829 ] && [ "$HEIGHT" = 624 ] || fail "window is ${WIDTH}x$HEIGHT, not 829x624"
-# The canvas of the design size lies at (219, 160) with 585 x 438 pixels.
+# At this size the canvas lies at (219, 160) with 585 x 438 pixels.
 CX=$((X + 219)); CY=$((Y + 161))
 xdotool mousemove $((CX + 100)) $((CY + 100)) mousedown 1
 for i in $(seq 1 20); do xdotool mousemove $((CX + 100 + i * 10)) $((CY + 100 + i * 5)); done
@@ -52,9 +50,7 @@ pass "closing the window ended the program and saved the seven options"
 
 printf '[Optionen]\nWidth=abc\nSound=0\n' >"$INI"
 cp "$INI" "$WORK/before.ini"
-"$DIST/malvora" >"$WORK/third.log" 2>&1 &
-APP=$!
-PIDS+=($APP)
+start_program third
 DLG=$(wait_window "Fehler / Error! ") || fail "no error dialog for Width=abc"
 sleep 0.5
 window_geometry "$DLG"

@@ -42,6 +42,13 @@ start_display() {
     INI="$XDG_CONFIG_HOME/Malvora V/Malvora V.ini"
 }
 
+# Starts the program in the background, its output in $WORK/$1.log; APP is its process id.
+start_program() {
+    "$DIST/malvora" >"$WORK/$1.log" 2>&1 &
+    APP=$!
+    PIDS+=($APP)
+}
+
 # Waits until a window with exactly this title is mapped; prints its id.
 wait_window() {
     local title=$1 id

@@ -1,5 +1,7 @@
 #include "rle8.h"
 
+#include "common/littleendian.h"
+
 #include <QHash>
 #include <QList>
 #include <QtEndian>
@@ -21,20 +23,6 @@ int distance(QRgb a, QRgb b)
     const int dg = qGreen(a) - qGreen(b);
     const int db = qBlue(a) - qBlue(b);
     return 3 * dr * dr + 4 * dg * dg + 2 * db * db;
-}
-
-void put16(QByteArray &out, quint16 value)
-{
-    char bytes[2];
-    qToLittleEndian(value, bytes);
-    out.append(bytes, 2);
-}
-
-void put32(QByteArray &out, quint32 value)
-{
-    char bytes[4];
-    qToLittleEndian(value, bytes);
-    out.append(bytes, 4);
 }
 
 void putPair(QByteArray &out, int first, int second)
@@ -167,20 +155,20 @@ QByteArray encodeRle8Bitmap(const QImage &indexed)
     QByteArray out;
     out.reserve(int(offset) + pixels.size());
     out.append("BM");
-    put32(out, offset + quint32(pixels.size()));
-    put32(out, 0); // two reserved words
-    put32(out, offset);
-    put32(out, kInfoHeaderSize);
-    put32(out, quint32(width));
-    put32(out, quint32(height)); // positive: rows stored bottom-up
-    put16(out, 1);               // planes
-    put16(out, 8);               // bits per pixel
-    put32(out, 1);               // BI_RLE8
-    put32(out, quint32(pixels.size()));
-    put32(out, 2835); // 72 dots per inch, in dots per metre
-    put32(out, 2835);
-    put32(out, quint32(palette.size()));
-    put32(out, 0); // all colours important
+    putLittle32(out, offset + quint32(pixels.size()));
+    putLittle32(out, 0); // two reserved words
+    putLittle32(out, offset);
+    putLittle32(out, kInfoHeaderSize);
+    putLittle32(out, quint32(width));
+    putLittle32(out, quint32(height)); // positive: rows stored bottom-up
+    putLittle16(out, 1);               // planes
+    putLittle16(out, 8);               // bits per pixel
+    putLittle32(out, 1);               // BI_RLE8
+    putLittle32(out, quint32(pixels.size()));
+    putLittle32(out, 2835); // 72 dots per inch, in dots per metre
+    putLittle32(out, 2835);
+    putLittle32(out, quint32(palette.size()));
+    putLittle32(out, 0); // all colours important
     for (const QRgb colour : palette) {
         out.append(char(qBlue(colour)));
         out.append(char(qGreen(colour)));

@@ -1,5 +1,7 @@
 #include "gensounds/wavencode.h"
 
+#include "common/littleendian.h"
+
 #include <QtEndian>
 #include <algorithm>
 #include <cmath>
@@ -7,20 +9,6 @@
 
 namespace wavencode {
 namespace {
-
-void putU16(QByteArray &out, quint16 v)
-{
-    char b[2];
-    qToLittleEndian(v, b);
-    out.append(b, 2);
-}
-
-void putU32(QByteArray &out, quint32 v)
-{
-    char b[4];
-    qToLittleEndian(v, b);
-    out.append(b, 4);
-}
 
 // A growable file in memory for libsndfile, which seeks back to fill in the header at close.
 struct MemoryFile
@@ -73,18 +61,18 @@ QByteArray pcm8(const std::vector<float> &samples, int rate, int channels)
     const quint32 dataSize = quint32(samples.size());
     QByteArray out;
     out.append("RIFF");
-    putU32(out, 4 + (8 + 16) + (8 + dataSize + (dataSize & 1)));
+    putLittle32(out, 4 + (8 + 16) + (8 + dataSize + (dataSize & 1)));
     out.append("WAVE");
     out.append("fmt ");
-    putU32(out, 16);
-    putU16(out, 1); // PCM
-    putU16(out, quint16(channels));
-    putU32(out, quint32(rate));
-    putU32(out, quint32(rate * channels)); // bytes per second
-    putU16(out, quint16(channels));        // block align: one byte per sample
-    putU16(out, 8);
+    putLittle32(out, 16);
+    putLittle16(out, 1); // PCM
+    putLittle16(out, quint16(channels));
+    putLittle32(out, quint32(rate));
+    putLittle32(out, quint32(rate * channels)); // bytes per second
+    putLittle16(out, quint16(channels));        // block align: one byte per sample
+    putLittle16(out, 8);
     out.append("data");
-    putU32(out, dataSize);
+    putLittle32(out, dataSize);
     for (float v : samples) {
         const long q = std::lround(double(v) * 128.0) + 128;
         out.append(char(std::clamp(q, 0L, 255L)));

@@ -4,12 +4,13 @@
 #include "pictures.h"
 #include "rle8.h"
 
+#include "common/outputfiles.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <cstdio>
 #include <map>
@@ -25,10 +26,9 @@ constexpr int kTileGap = 4;
 void writeFile(const QString &path, const QByteArray &data)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-        throw std::runtime_error(
-            QString("%1: cannot be written (%2)").arg(path, file.errorString()).toStdString());
+    QString error;
+    if (!saveWholeFile(path, data, &error))
+        throw std::runtime_error(error.toStdString());
 }
 
 // The middle of a step picture in the tile's proportions, scaled down smoothly.
@@ -105,11 +105,7 @@ void writeResourceList(const QString &outDir)
             files.append(relative);
     }
     files.sort();
-    QByteArray qrc = "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n<qresource prefix=\"/\">\n";
-    for (const QString &file : files)
-        qrc += "    <file>" + file.toHtmlEscaped().toUtf8() + "</file>\n";
-    qrc += "</qresource>\n</RCC>\n";
-    writeFile(root.filePath("art.qrc"), qrc);
+    writeFile(root.filePath("art.qrc"), resourceList(files));
 }
 
 void buildArt(const QString &lessonsDir, const QString &artDir, const QString &outDir)

@@ -1,5 +1,7 @@
 #include "pictures.h"
 
+#include "common/outputfiles.h"
+
 #include "curwriter.h"
 #include "gifwriter.h"
 
@@ -24,9 +26,9 @@ void writeBytes(const QString &path, const QByteArray &bytes)
 {
     if (bytes.isEmpty())
         fail(QStringLiteral("nothing to write for %1").arg(path));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        fail(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+    QString error;
+    if (!saveWholeFile(path, bytes, &error))
+        fail(error);
 }
 
 void writeImage(const QString &path, const QImage &image, const char *format, int quality = -1)

@@ -1,4 +1,6 @@
 #include "gensounds/sounds.h"
+
+#include "common/outputfiles.h"
 #include "gensounds/synth.h"
 #include "gensounds/wavencode.h"
 
@@ -228,24 +230,20 @@ bool writeSounds(const QString &outDir, QString *error)
         *error = QStringLiteral("cannot create %1/wav").arg(outDir);
         return false;
     }
-    QByteArray qrc = "<RCC>\n  <qresource prefix=\"/\">\n";
+    QStringList files;
     for (const SoundFormat &f : kFormats) {
         const QString name = QStringLiteral("wav/%1.wav").arg(f.id);
         const QByteArray wav = makeSound(f.id);
-        QSaveFile file(outDir + QLatin1Char('/') + name);
-        if (wav.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(wav) != wav.size() ||
-            !file.commit()) {
-            *error = QStringLiteral("cannot write %1/%2").arg(outDir, name);
+        if (wav.isEmpty()) {
+            *error = QStringLiteral("no sound %1").arg(f.id);
             return false;
         }
-        qrc += "    <file>" + name.toUtf8() + "</file>\n";
+        if (!saveWholeFile(outDir + QLatin1Char('/') + name, wav, error))
+            return false;
+        files.append(name);
     }
-    qrc += "  </qresource>\n</RCC>\n";
-    QSaveFile file(outDir + QStringLiteral("/sounds.qrc"));
-    if (!file.open(QIODevice::WriteOnly) || file.write(qrc) != qrc.size() || !file.commit()) {
-        *error = QStringLiteral("cannot write %1/sounds.qrc").arg(outDir);
+    if (!saveWholeFile(outDir + QStringLiteral("/sounds.qrc"), resourceList(files), error))
         return false;
-    }
     return true;
 }
 

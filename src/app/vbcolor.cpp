@@ -31,9 +31,3 @@ QColor colorFromVb(qint32 value)
     }
     return QColor(int(v & 0xFFu), int((v >> 8) & 0xFFu), int((v >> 16) & 0xFFu));
 }
-
-qint32 vbFromColor(const QColor &color)
-{
-    return qint32(quint32(color.red()) | (quint32(color.green()) << 8) |
-                  (quint32(color.blue()) << 16));
-}

@@ -5,4 +5,3 @@
 // Colours are stored as 0x00BBGGRR; a value with the top bit set names a system colour by the
 // index in its low byte (0x8000000F is the button face).
 QColor colorFromVb(qint32 value);
-qint32 vbFromColor(const QColor &color);

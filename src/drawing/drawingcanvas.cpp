@@ -55,27 +55,9 @@ QImage DrawingCanvas::image() const
     return copy;
 }
 
-void DrawingCanvas::setPicture(const QImage &picture)
-{
-    m_picture = picture;
-    clear();
-}
-
 void DrawingCanvas::clear()
 {
     m_image.fill(kBackColor);
-    if (!m_picture.isNull()) {
-        QPainter p(&m_image);
-        p.drawImage(QPointF(0, 0), m_picture);
-    }
-    update();
-}
-
-void DrawingCanvas::paintPicture(const QImage &picture, const QRectF &target)
-{
-    QPainter p(&m_image);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawImage(target, picture);
     update();
 }
 

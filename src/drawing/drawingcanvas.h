@@ -22,17 +22,11 @@ public:
     void lineTo(QPointF to);
     // Makes `at` the current drawing position and leaves a dot of the pen there.
     void dotAt(QPointF at);
-    QPointF currentPosition() const { return m_pos; }
 
-    // The current image: background picture plus everything drawn, at the canvas's size.
+    // The current image: everything drawn, at the canvas's size.
     QImage image() const;
-    // The background picture; setting it shows the picture and removes everything drawn.
-    void setPicture(const QImage &picture);
-    QImage picture() const { return m_picture; }
-    // Removes everything drawn: the background colour with the background picture on it.
+    // Removes everything drawn.
     void clear();
-    // Paints a picture onto the canvas, scaled into `target`.
-    void paintPicture(const QImage &picture, const QRectF &target);
 
 Q_SIGNALS:
     void mousePressed(QPointF position);
@@ -53,7 +47,6 @@ private:
     // At least as large as any size the canvas has had, so that shrinking the window and growing
     // it again loses nothing of the drawing.
     QImage m_image;
-    QImage m_picture;
     CanvasPen m_pen;
     QPointF m_pos;
 };

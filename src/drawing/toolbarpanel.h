@@ -14,7 +14,6 @@ public:
     // Copies the part of `windowBackground` that starts at `source` into the panel and draws the
     // edge over it; with no picture the panel keeps the window's back colour.
     void decorate(const QPixmap &windowBackground, QPoint source);
-    QImage decoration() const { return m_image.toImage(); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -1,5 +1,6 @@
 #include "app/allgemein.h"
 #include "app/getlang.h"
+#include "app/langtable.h"
 #include "platform/profilereader.h"
 
 #include <QDir>
@@ -23,8 +24,11 @@ private Q_SLOTS:
 namespace {
 
 // The ids that one activation of the drawing window asks for, in its order.
-const qint16 kActivationIds[] = {130, 143, 125, 133, 122, 140, 119, 120, 131, 115,
-                                 120, 121, 113, 124, 142, 123, 129, 128, 124, 123};
+using namespace TextId;
+const qint16 kActivationIds[] = {TipClear,   TipUndo,  TipOpen,        SaveTitle, TipPalette,
+                                 TipPrint,   TipSound, TipHelp,        TipWeb,    TipEnd,
+                                 TipHelp,    MenuHelp, MenuAbout,      TipBack,   TipChooseLesson,
+                                 TipForward, TipGrid,  TipPreviewSize, TipBack,   TipForward};
 
 QString distDir()
 {
@@ -36,9 +40,8 @@ QString distDir()
 
 void BenchGetLang::initTestCase()
 {
-    const char *names[] = {"deutsch.lng", "english.lng", "swedish.lng", "italian.lng",
-                           "spanish.lng", nullptr,       "french.lng"};
-    for (int i = 0; i < 7; ++i) {
+    const auto &names = LangTable::kFileNames;
+    for (std::size_t i = 0; i < names.size(); ++i) {
         Allgemein::LangFiles[i] =
             names[i] ? QDir(distDir()).filePath(QString::fromLatin1(names[i])) : QString();
         if (names[i] && !QFile::exists(Allgemein::LangFiles[i]))

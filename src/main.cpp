@@ -1,5 +1,6 @@
 #include "app/allgemein.h"
 #include "app/startup.h"
+#include "drawing/frmdraw.h"
 
 #include <QApplication>
 
@@ -7,6 +8,12 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     prepareApplication(app);
-    Allgemein::Main();
+    Allgemein::StartWindows windows;
+    // Until the start window exists, the drawing window is shown as soon as it has loaded.
+    windows.loadDrawWindow = [] {
+        frmDraw::load()->show();
+        Allgemein::DrawWindowShown = kTrue;
+    };
+    Allgemein::Main(windows);
     return app.exec();
 }

@@ -1,8 +1,9 @@
 #include "app/allgemein.h"
 #include "app/config.h"
 #include "app/conversions.h"
-#include "errors/procedure.h"
+#include "base/procedure.h"
 #include "platform/settingsstore.h"
+#include "reportrecorder.h"
 #include "settingsfixture.h"
 
 #include <QDir>
@@ -20,7 +21,7 @@ class TestConfig : public QObject
     Q_OBJECT
 
     QTemporaryDir m_dir;
-    QStringList m_reports; // "procedure:line:number"
+    ReportRecorder m_recorder{Answer::Ignore}; // go on with the next key
 
     static void resetState()
     {
@@ -38,17 +39,12 @@ private Q_SLOTS:
     {
         QVERIFY(m_dir.isValid());
         qputenv("XDG_CONFIG_HOME", m_dir.path().toUtf8());
-        Procedure::setHandler([this](const QString &, const QString &procedure) -> qint16 {
-            m_reports
-                << QStringLiteral("%1:%2:%3").arg(procedure).arg(Err().line).arg(Err().number);
-            return 1; // go on with the next key
-        });
     }
 
     void init()
     {
         QFile::remove(iniPath());
-        m_reports.clear();
+        m_recorder.clear();
         resetState();
     }
 
@@ -68,7 +64,7 @@ private Q_SLOTS:
         QCOMPARE(PaletteShown, kTrue);
         QCOMPARE(gridFlag, kTrue);
         QVERIFY(!QFile::exists(iniPath()));
-        QVERIFY(m_reports.isEmpty());
+        QVERIFY(m_recorder.reports().isEmpty());
     }
 
     void saveWritesAllSevenKeysInItsOrder()
@@ -123,7 +119,7 @@ private Q_SLOTS:
         QFETCH(QString, report);
         QVERIFY(writeIni("[Optionen]\n" + line + "\n"));
         LoadConfig();
-        QCOMPARE(m_reports, QStringList{report});
+        QCOMPARE(m_recorder.briefs(), QStringList{report});
         QCOMPARE(PenWidth, qint16(0)); // not the default 5
         QCOMPARE(PenColor, 0);         // the keys after it are still read
         QCOMPARE(gridFlag, kTrue);
@@ -140,8 +136,8 @@ private Q_SLOTS:
         SaveConfig();
         QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                           QFileDevice::ExeOwner);
-        QCOMPARE(m_reports.size(), 7);
-        QVERIFY(m_reports.first().startsWith("SaveConfig:10:"));
+        QCOMPARE(m_recorder.reports().size(), 7);
+        QVERIFY(m_recorder.briefs().first().startsWith("SaveConfig:10:"));
         QCOMPARE(readIni(), QByteArray("[Optionen]\nWidth=7\n"));
     }
 
@@ -158,9 +154,9 @@ private Q_SLOTS:
         QCOMPARE(PenWidth, qint16(5));
         SaveConfig();
         QFile::remove(folder);
-        QCOMPARE(m_reports.size(), 7);
-        QVERIFY(m_reports.first().startsWith("SaveConfig:10:"));
-        QVERIFY(m_reports.last().startsWith("SaveConfig:70:"));
+        QCOMPARE(m_recorder.reports().size(), 7);
+        QVERIFY(m_recorder.briefs().first().startsWith("SaveConfig:10:"));
+        QVERIFY(m_recorder.briefs().last().startsWith("SaveConfig:70:"));
     }
 
     void aLineBreakInAValueCannotAddAKey()

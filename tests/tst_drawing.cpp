@@ -1,10 +1,12 @@
 #include "app/allgemein.h"
+#include "base/artcolors.h"
+#include "base/procedure.h"
 #include "controls/vbebutton.h"
 #include "drawing/drawingcanvas.h"
 #include "drawing/frmdraw.h"
 #include "drawing/stroke.h"
 #include "drawing/toolbarpanel.h"
-#include "errors/procedure.h"
+#include "reportrecorder.h"
 
 #include <QFile>
 #include <QLabel>
@@ -24,6 +26,7 @@ class TestDrawing : public QObject
     Q_OBJECT
 
     QTemporaryDir m_dir;
+    ReportRecorder m_recorder; // nothing here may report a failure
     frmDraw *m_form = nullptr;
 
     DrawingCanvas *canvas() const { return m_form->picBild(); }
@@ -53,11 +56,6 @@ private Q_SLOTS:
         QVERIFY(m_dir.isValid());
         qputenv("XDG_CONFIG_HOME", m_dir.path().toUtf8());
         malvoraInitResources();
-        Procedure::setHandler([](const QString &m, const QString &p) -> qint16 {
-            qWarning("unexpected report from %s/%s: %d", qPrintable(m), qPrintable(p),
-                     Err().number);
-            return 2;
-        });
         SoundOn = kFalse;
         PenColor = 0x0000FF; // red
         PenWidth = 9;
@@ -77,8 +75,9 @@ private Q_SLOTS:
     {
         QCOMPARE(canvas()->pen().color, QColor(255, 0, 0));
         QCOMPARE(canvas()->pen().width, 9);
-        QVERIFY(!m_form->button(1)->isEnabled());
-        QCOMPARE(m_form->button(6)->ForeColor(), QColor(255, 0, 0)); // sound is off
+        QVERIFY(!m_form->button(ToolButton::Undo)->isEnabled());
+        QCOMPARE(m_form->button(ToolButton::Sound)->ForeColor(),
+                 QColor(ArtColors::kRed)); // sound is off
         QVERIFY(canvas()->cursor().shape() == Qt::BitmapCursor);
         QCOMPARE(canvas()->cursor().hotSpot(), QPoint(0, 0));
     }
@@ -165,10 +164,10 @@ private Q_SLOTS:
 
     void aPressTakesTheUndoSnapshotAndEnablesUndo()
     {
-        m_form->button(1)->setEnabled(false);
+        m_form->button(ToolButton::Undo)->setEnabled(false);
         QTest::mouseClick(canvas(), Qt::LeftButton, {}, QPoint(60, 60));
         const QImage afterFirst = canvas()->image();
-        QVERIFY(m_form->button(1)->isEnabled());
+        QVERIFY(m_form->button(ToolButton::Undo)->isEnabled());
         QCOMPARE(countColor(m_form->picOld(), Qt::red), 0); // the snapshot precedes the dot
         QTest::mouseClick(canvas(), Qt::RightButton, {}, QPoint(120, 60));
         QCOMPARE(m_form->picOld(), afterFirst); // replaced at the second press
@@ -231,7 +230,7 @@ private Q_SLOTS:
 
     void disabledButtonsRaiseNoClick()
     {
-        vbeButton *undo = m_form->button(1);
+        vbeButton *undo = m_form->button(ToolButton::Undo);
         QSignalSpy clicks(undo, &vbeButton::Click);
         undo->setEnabled(false);
         const QImage disabledLook = undo->grab().toImage();
@@ -246,14 +245,14 @@ private Q_SLOTS:
 
     void toolbarAsDesigned()
     {
-        for (int i = 0; i < 10; ++i) {
-            vbeButton *b = m_form->button(i);
+        for (int i = 0; i < kToolButtonCount; ++i) {
+            vbeButton *b = m_form->button(ToolButton(i));
             QCOMPARE(b->index(), i);
             QCOMPARE(b->geometry(), QRect(i % 2 ? 88 : 32, 24 + 40 * (i / 2), 49, 33));
             QCOMPARE(b->parentWidget(), m_form->panel());
             QCOMPARE(b->text().size() >= 1, true);
         }
-        QCOMPARE(m_form->button(7)->text(), QStringLiteral("?"));
+        QCOMPARE(m_form->button(ToolButton::Help)->text(), QStringLiteral("?"));
         const QList<QPair<int, QPoint>> flags = {{0, {36, 234}}, {1, {68, 234}}, {4, {100, 234}},
                                                  {6, {36, 254}}, {2, {68, 254}}, {3, {100, 254}}};
         for (const auto &f : flags)
@@ -273,7 +272,7 @@ private Q_SLOTS:
         const QImage redLook = b.grab().toImage();
         b.setForeColor(Qt::black);
         QVERIFY(b.grab().toImage() != redLook);
-        QCOMPARE(redLook.pixelColor(2, 16), QColor(222, 191, 120)); // the face colour
+        QCOMPARE(redLook.pixelColor(2, 16), vbeButton::faceColor());
     }
 };
 

@@ -1,5 +1,5 @@
+#include "base/procedure.h"
 #include "errors/errptnr.h"
-#include "errors/procedure.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -16,7 +16,7 @@ class TestErrPtnr : public QObject
     // Presses answer button `answer` as soon as the dialog is on screen.
     static void pressWhenShown(int answer)
     {
-        ErrPtnr *dialog = ErrPtnr::instance();
+        ErrPtnr *dialog = ErrPtnr::load();
         QTimer::singleShot(0, dialog, [dialog, answer] {
             QTRY_VERIFY(dialog->isVisible());
             QTest::mouseClick(dialog->continueButton(answer), Qt::LeftButton);
@@ -32,8 +32,8 @@ class TestErrPtnr : public QObject
         qint16 result = -1;
         Procedure::setHandler([&](const QString &m, const QString &p) {
             pressWhenShown(answer);
-            result = ErrPtnr::instance()->OnError(m, p);
-            return result;
+            result = ErrPtnr::load()->OnError(m, p);
+            return answerFromIndex(result);
         });
         Procedure::setEndHandler([] {});
         bool failed = false;
@@ -60,7 +60,7 @@ private Q_SLOTS:
     {
         QFETCH(int, answer);
         QCOMPARE(report(Failure::fileNotFound(), 140, answer), qint16(answer));
-        ErrPtnr *dialog = ErrPtnr::instance();
+        ErrPtnr *dialog = ErrPtnr::load();
         QVERIFY(!dialog->isVisible());
         QCOMPARE(dialog->errorText(0), QStringLiteral("53 (File not found)"));
         QCOMPARE(dialog->errorText(1), QStringLiteral("frmDraw"));
@@ -71,7 +71,7 @@ private Q_SLOTS:
     void statementWithoutNumberAndEmptyDescription()
     {
         report(Failure{1000, QString()}, 0, 1, "Allgemein", "Main");
-        ErrPtnr *dialog = ErrPtnr::instance();
+        ErrPtnr *dialog = ErrPtnr::load();
         QCOMPARE(dialog->errorText(0), QStringLiteral("1000 ()"));
         QCOMPARE(dialog->errorText(3), QStringLiteral("0"));
         QCOMPARE(dialog->errorText(1), QStringLiteral("Allgemein"));
@@ -79,7 +79,7 @@ private Q_SLOTS:
 
     void captionsAsDesigned()
     {
-        ErrPtnr *dialog = ErrPtnr::instance();
+        ErrPtnr *dialog = ErrPtnr::load();
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Fehler / Error! "));
         const QStringList answers = {"Wieder&holen Retry", "&Ignorieren   Ignore",
                                      "&Abbrechen Cancel", "&Beenden       End"};
@@ -113,7 +113,7 @@ private Q_SLOTS:
 
     void tabOrderRunsThroughProtocolThenAnswers()
     {
-        ErrPtnr *dialog = ErrPtnr::instance();
+        ErrPtnr *dialog = ErrPtnr::load();
         QWidget *w = dialog->protocolButton(0);
         QList<QWidget *> expected;
         for (int i = 0; i < 4; ++i)
@@ -130,7 +130,7 @@ private Q_SLOTS:
 
     void sizeAndPlaceWhateverTheSizeBefore()
     {
-        ErrPtnr *dialog = ErrPtnr::instance();
+        ErrPtnr *dialog = ErrPtnr::load();
         dialog->setMinimumSize(0, 0);
         dialog->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         dialog->resize(900, 700);
@@ -149,7 +149,7 @@ private Q_SLOTS:
 
     void programInformationLineIsKeptBetweenReports()
     {
-        ErrPtnr *dialog = ErrPtnr::instance();
+        ErrPtnr *dialog = ErrPtnr::load();
         report(Failure::overflow(), 10, 1);
         const QString first = dialog->progInfo();
         QVERIFY2(QRegularExpression("^tst_errptnr  V\\d+\\.\\d+\\.\\d+$").match(first).hasMatch(),
@@ -162,11 +162,11 @@ private Q_SLOTS:
 
     void retryShowsTheDialogAgainEachTime()
     {
-        ErrPtnr *dialog = ErrPtnr::instance();
+        ErrPtnr *dialog = ErrPtnr::load();
         int shown = 0;
         Procedure::setHandler([&](const QString &m, const QString &p) {
             pressWhenShown(++shown < 4 ? 0 : 2);
-            return dialog->OnError(m, p);
+            return answerFromIndex(dialog->OnError(m, p));
         });
         int runs = 0;
         Procedure proc("Allgemein", "LoadConfig");

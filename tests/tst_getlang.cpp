@@ -1,6 +1,8 @@
 #include "app/allgemein.h"
 #include "app/getlang.h"
-#include "errors/procedure.h"
+#include "app/langtable.h"
+#include "base/procedure.h"
+#include "reportrecorder.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -16,14 +18,7 @@ using Allgemein::LangIndex;
 
 namespace {
 
-struct Report
-{
-    QString module;
-    QString procedure;
-    int number = 0;
-    QString description;
-    int line = 0;
-};
+using Report = ReportRecorder::Report;
 
 } // namespace
 
@@ -52,11 +47,9 @@ private Q_SLOTS:
 
 private:
     QString writeFile(const QString &name, const QByteArray &bytes);
-    void answerWith(qint16 answer);
 
     QTemporaryDir m_dir;
-    QList<Report> m_reports;
-    int m_ends = 0;
+    ReportRecorder m_recorder;
 };
 
 QString TestGetLang::writeFile(const QString &name, const QByteArray &bytes)
@@ -68,15 +61,6 @@ QString TestGetLang::writeFile(const QString &name, const QByteArray &bytes)
     return path;
 }
 
-// Every report is recorded; the handler then gives `answer`.
-void TestGetLang::answerWith(qint16 answer)
-{
-    Procedure::setHandler([this, answer](const QString &module, const QString &procedure) {
-        m_reports.append({module, procedure, Err().number, Err().description, Err().line});
-        return answer;
-    });
-}
-
 void TestGetLang::initTestCase()
 {
     QVERIFY(m_dir.isValid());
@@ -84,12 +68,10 @@ void TestGetLang::initTestCase()
 
 void TestGetLang::init()
 {
-    m_reports.clear();
-    m_ends = 0;
+    m_recorder.clear();
     // Same layout as the program's: one file per index, slot 5 empty.
-    const char *names[] = {"deutsch.lng", "english.lng", "swedish.lng", "italian.lng",
-                           "spanish.lng", nullptr,       "french.lng"};
-    for (int i = 0; i < 7; ++i) {
+    const auto &names = LangTable::kFileNames;
+    for (std::size_t i = 0; i < names.size(); ++i) {
         LangFiles[i] = names[i] ? m_dir.filePath(QString::fromLatin1(names[i])) : QString();
         if (names[i]) {
             writeFile(QString::fromLatin1(names[i]),
@@ -98,13 +80,12 @@ void TestGetLang::init()
         }
     }
     LangIndex = 0;
-    answerWith(2);
-    Procedure::setEndHandler([this] { ++m_ends; });
+    m_recorder.answerWith(Answer::Cancel);
+    m_recorder.beforeAnswer(nullptr);
 }
 
 void TestGetLang::cleanup()
 {
-    Procedure::setHandler(nullptr);
     LangFiles = {};
     LangIndex = 0;
 }
@@ -135,7 +116,7 @@ void TestGetLang::keyHasAtLeastFourDigits()
                              "32767=largest\r\n-5=wrong\r\n-005=wrong\r\n-0005=minus five\r\n"
                              "-32768=smallest\r\n0007x=wrong\r\n");
     QCOMPARE(GetLang(qint16(id)), expected);
-    QVERIFY(m_reports.isEmpty());
+    QVERIFY(m_recorder.reports().isEmpty());
 }
 
 void TestGetLang::valueRulesOfTheFile()
@@ -146,7 +127,7 @@ void TestGetLang::valueRulesOfTheFile()
     QCOMPARE(GetLang(130), QStringLiteral("  Alles l\u00f6schen  "));
     QCOMPARE(GetLang(131), QString::fromLatin1(long300.left(254)));
     QCOMPARE(GetLang(132), QStringLiteral("\u20ac \u00e4"));
-    QVERIFY(m_reports.isEmpty());
+    QVERIFY(m_recorder.reports().isEmpty());
 }
 
 void TestGetLang::emptyWithoutReport_data()
@@ -177,7 +158,7 @@ void TestGetLang::emptyWithoutReport()
     }
     const QString text = GetLang(qint16(id));
     QVERIFY(text.isEmpty());
-    QVERIFY(m_reports.isEmpty());
+    QVERIFY(m_recorder.reports().isEmpty());
 }
 
 void TestGetLang::indexOutsideTheTableIsReported_data()
@@ -195,10 +176,10 @@ void TestGetLang::indexOutsideTheTableIsReported()
 {
     QFETCH(int, index);
     LangIndex = qint16(index);
-    answerWith(2); // Cancel
+    m_recorder.answerWith(Answer::Cancel);
     QCOMPARE(GetLang(100), QString());
-    QCOMPARE(m_reports.size(), 1);
-    const Report &r = m_reports.first();
+    QCOMPARE(m_recorder.reports().size(), 1);
+    const Report &r = m_recorder.reports().first();
     QCOMPARE(r.module, QStringLiteral("Allgemein"));
     QCOMPARE(r.procedure, QStringLiteral("GetLang"));
     QCOMPARE(r.number, 9);
@@ -206,35 +187,32 @@ void TestGetLang::indexOutsideTheTableIsReported()
     QCOMPARE(r.line, 30);
     // Every call fails again: nothing is remembered.
     QCOMPARE(GetLang(120), QString());
-    QCOMPARE(m_reports.size(), 2);
+    QCOMPARE(m_recorder.reports().size(), 2);
 }
 
 void TestGetLang::ignoreGoesOnWithAnEmptyPath()
 {
     LangIndex = 11;
-    answerWith(1); // Ignore
+    m_recorder.answerWith(Answer::Ignore);
     QCOMPARE(GetLang(100), QString());
-    QCOMPARE(m_reports.size(), 1);
+    QCOMPARE(m_recorder.reports().size(), 1);
 }
 
 void TestGetLang::retryReadsOnceTheIndexIsRepaired()
 {
     LangIndex = 11;
-    Procedure::setHandler([this](const QString &module, const QString &procedure) {
-        m_reports.append({module, procedure, Err().number, Err().description, Err().line});
-        LangIndex = 2;
-        return qint16(0); // Retry
-    });
+    m_recorder.beforeAnswer([] { LangIndex = 2; });
+    m_recorder.answerWith(Answer::Retry);
     QCOMPARE(GetLang(120), QStringLiteral("Hilfe 2"));
-    QCOMPARE(m_reports.size(), 1);
+    QCOMPARE(m_recorder.reports().size(), 1);
 }
 
 void TestGetLang::endLeavesAtOnce()
 {
     LangIndex = -1;
-    answerWith(3); // End
+    m_recorder.answerWith(Answer::End);
     QCOMPARE(GetLang(100), QString());
-    QCOMPARE(m_ends, 1);
+    QCOMPARE(m_recorder.ends(), 1);
 }
 
 void TestGetLang::changeOfLanguageShowsAtTheNextLookup()
@@ -247,7 +225,7 @@ void TestGetLang::changeOfLanguageShowsAtTheNextLookup()
     // A file edited between two lookups is read anew.
     writeFile("english.lng", "[Lang]\r\n0120=Help\r\n");
     QCOMPARE(GetLang(120), QStringLiteral("Help"));
-    QVERIFY(m_reports.isEmpty());
+    QVERIFY(m_recorder.reports().isEmpty());
 }
 
 void TestGetLang::deletedFileGivesEmptyTexts()
@@ -257,7 +235,7 @@ void TestGetLang::deletedFileGivesEmptyTexts()
     QVERIFY(QFile::remove(LangFiles[1]));
     QCOMPARE(GetLang(100), QString());
     QCOMPARE(GetLang(120), QString());
-    QVERIFY(m_reports.isEmpty());
+    QVERIFY(m_recorder.reports().isEmpty());
     LangIndex = 0;
     QCOMPARE(GetLang(100), QStringLiteral("Malvora"));
 }

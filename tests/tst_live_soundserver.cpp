@@ -3,9 +3,10 @@
 // cannot start.
 #include "app/allgemein.h"
 #include "app/playwav.h"
-#include "errors/procedure.h"
+#include "base/procedure.h"
 #include "gensounds/wavencode.h"
 #include "platform/soundplayer.h"
+#include "reportrecorder.h"
 
 #include <QAudioDevice>
 #include <QDir>
@@ -265,16 +266,12 @@ private Q_SLOTS:
 private:
     SoundServer m_server;
     QTemporaryDir m_work;
-    int m_reports = 0;
+    ReportRecorder m_recorder;
 };
 
 void TestLiveSoundServer::initTestCase()
 {
     malvoraInitResources();
-    Procedure::setHandler([this](const QString &, const QString &) -> qint16 {
-        ++m_reports;
-        return 2;
-    });
     QString why;
     if (!m_server.start(&why))
         QSKIP(qPrintable(QStringLiteral("no sound server could be started here: ") + why));
@@ -321,7 +318,7 @@ void TestLiveSoundServer::soundComesOut()
     const bool stillPlaying = soundPlayer().isPlaying();
     const std::vector<double> rec = recorder.stop();
 
-    QCOMPARE(m_reports, 0);
+    QVERIFY(m_recorder.reports().isEmpty());
     QVERIFY2(!stillPlaying, "the player does not notice that the sound has ended");
     QVERIFY2(callMs < 250, qPrintable(QStringLiteral("PlayWAV took %1 ms").arg(callMs)));
     QCOMPARE(soundPlayer().lastOutcome(), SoundPlayer::Outcome::Started);
@@ -415,7 +412,7 @@ void TestLiveSoundServer::clickThenSweepAtOnce()
     QTest::qWait(700);
     const std::vector<double> rec = recorder.stop();
 
-    QCOMPARE(m_reports, 0);
+    QVERIFY(m_recorder.reports().isEmpty());
     QCOMPARE(Allgemein::SoundBuffer, resource(107));
     const double peak = peakOf(rec);
     const auto [first, last] = spanAbove(rec, peak * 0.1);

@@ -3,8 +3,9 @@
 // that playing without a device is silent and quick, and the player's decoding and conversion.
 #include "app/allgemein.h"
 #include "app/playwav.h"
-#include "errors/procedure.h"
+#include "base/procedure.h"
 #include "platform/soundplayer.h"
+#include "reportrecorder.h"
 
 #include <QAudioDevice>
 #include <QElapsedTimer>
@@ -21,14 +22,7 @@ void malvoraInitResources();
 
 namespace {
 
-struct Report
-{
-    QString module;
-    QString procedure;
-    int number;
-    QString description;
-    int line;
-};
+using Report = ReportRecorder::Report;
 
 QByteArray resource(int id)
 {
@@ -94,26 +88,18 @@ private Q_SLOTS:
     void encodesSampleFormats();
 
 private:
-    QList<Report> m_reports;
-    QList<qint16> m_answers; // handed out in turn; 2 (leave) once they run out
-    int m_ends = 0;
+    ReportRecorder m_recorder;
 };
 
 void TestPlayWav::initTestCase()
 {
     malvoraInitResources();
-    Procedure::setHandler([this](const QString &module, const QString &procedure) -> qint16 {
-        m_reports.append({module, procedure, Err().number, Err().description, Err().line});
-        return m_answers.isEmpty() ? qint16(2) : m_answers.takeFirst();
-    });
-    Procedure::setEndHandler([this] { ++m_ends; });
 }
 
 void TestPlayWav::init()
 {
-    m_reports.clear();
-    m_answers.clear();
-    m_ends = 0;
+    m_recorder.clear();
+    m_recorder.answerWith(Answer::Cancel);
     Allgemein::SoundBuffer.clear();
 }
 
@@ -157,12 +143,16 @@ void TestPlayWav::unknownIdReported()
     QCOMPARE(soundPlayer().play(resource(101)), SoundPlayer::Outcome::NoDevice);
     const QByteArray before = "left over from the last sound";
     Allgemein::SoundBuffer = before;
-    m_answers = answers;
+    // Handed out in turn by button index; Cancel once they run out.
+    QList<Answer> given;
+    for (qint16 index : answers)
+        given << answerFromIndex(index);
+    m_recorder.answerWith(given << Answer::Cancel);
 
     Allgemein::PlayWAV(id);
 
-    QCOMPARE(m_reports.size(), reports);
-    for (const Report &r : m_reports) {
+    QCOMPARE(m_recorder.reports().size(), reports);
+    for (const Report &r : m_recorder.reports()) {
         QCOMPARE(r.module, QStringLiteral("Allgemein"));
         QCOMPARE(r.procedure, QStringLiteral("PlayWAV"));
         QCOMPARE(r.number, 326);
@@ -170,7 +160,7 @@ void TestPlayWav::unknownIdReported()
         QCOMPARE(r.line, 10);
     }
     QCOMPARE(Allgemein::SoundBuffer, before);
-    QCOMPARE(m_ends, ends);
+    QCOMPARE(m_recorder.ends(), ends);
     QCOMPARE(soundPlayer().lastOutcome(),
              playsOldBuffer ? SoundPlayer::Outcome::Undecodable : SoundPlayer::Outcome::NoDevice);
 }
@@ -188,7 +178,7 @@ void TestPlayWav::knownIdFillsSoundBuffer()
     const QByteArray expected = resource(id);
     QVERIFY(expected.startsWith("RIFF"));
     Allgemein::PlayWAV(id);
-    QVERIFY(m_reports.isEmpty());
+    QVERIFY(m_recorder.reports().isEmpty());
     QCOMPARE(Allgemein::SoundBuffer, expected);
     QCOMPARE(soundPlayer().lastOutcome(), SoundPlayer::Outcome::NoDevice);
 }
@@ -201,7 +191,7 @@ void TestPlayWav::everyCallReplacesSoundBuffer()
     // The clear button's pair: 101 then 107 at once, the second wins.
     Allgemein::PlayWAV(102);
     QCOMPARE(Allgemein::SoundBuffer, resource(102));
-    QVERIFY(m_reports.isEmpty());
+    QVERIFY(m_recorder.reports().isEmpty());
 }
 
 void TestPlayWav::noDeviceIsSilentAndQuick()
@@ -213,7 +203,7 @@ void TestPlayWav::noDeviceIsSilentAndQuick()
     for (int id = 101; id <= 107; ++id)
         Allgemein::PlayWAV(id);
     QVERIFY2(timer.elapsed() < 500, qPrintable(QString::number(timer.elapsed())));
-    QVERIFY(m_reports.isEmpty());
+    QVERIFY(m_recorder.reports().isEmpty());
     QCOMPARE(soundPlayer().lastOutcome(), SoundPlayer::Outcome::NoDevice);
     QVERIFY(!soundPlayer().isPlaying());
     QTest::qWait(50);

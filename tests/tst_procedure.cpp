@@ -1,4 +1,6 @@
-#include "errors/procedure.h"
+#include "base/procedure.h"
+
+#include "reportrecorder.h"
 
 #include <QTest>
 #include <stdexcept>
@@ -8,26 +10,17 @@ class TestProcedure : public QObject
 {
     Q_OBJECT
 
-    struct Report
-    {
-        QString module, procedure;
-        int number, line;
-        QString description;
-    };
-    QList<Report> m_reports;
-    QList<qint16> m_answers; // answers given in turn; the last one repeats
-    int m_ends = 0;
+    using Report = ReportRecorder::Report;
+    ReportRecorder m_recorder;
 
-    void answerWith(QList<qint16> answers)
+    // Answers given in turn by button index; the last one repeats.
+    void answerWith(const QList<qint16> &indexes)
     {
-        m_answers = std::move(answers);
-        m_reports.clear();
-        m_ends = 0;
-        Procedure::setHandler([this](const QString &module, const QString &procedure) {
-            m_reports.append({module, procedure, Err().number, Err().line, Err().description});
-            return m_answers.size() > 1 ? m_answers.takeFirst() : m_answers.first();
-        });
-        Procedure::setEndHandler([this] { ++m_ends; });
+        QList<Answer> answers;
+        for (qint16 index : indexes)
+            answers << answerFromIndex(index);
+        m_recorder.answerWith(answers);
+        m_recorder.clear();
     }
 
     // A function whose second statement fails `failures` times before it succeeds.
@@ -59,8 +52,8 @@ private Q_SLOTS:
         QList<int> ran;
         QCOMPARE(sample(5, &ran), 4);
         QCOMPARE(ran, QList<int>({10, 20, 20, 20, 20, 20, 20, 30}));
-        QCOMPARE(m_reports.size(), 5);
-        for (const Report &r : m_reports) {
+        QCOMPARE(m_recorder.reports().size(), 5);
+        for (const Report &r : m_recorder.reports()) {
             QCOMPARE(r.module, QStringLiteral("Allgemein"));
             QCOMPARE(r.procedure, QStringLiteral("Sample"));
             QCOMPARE(r.number, 13);
@@ -75,7 +68,7 @@ private Q_SLOTS:
         QList<int> ran;
         QCOMPARE(sample(99, &ran), 4);
         QCOMPARE(ran, QList<int>({10, 20, 30}));
-        QCOMPARE(m_reports.size(), 1);
+        QCOMPARE(m_recorder.reports().size(), 1);
     }
 
     void cancelLeavesAndTheFunctionReturnsWhatItHeld()
@@ -99,7 +92,7 @@ private Q_SLOTS:
         answerWith({3});
         QList<int> ran;
         sample(99, &ran);
-        QCOMPARE(m_ends, 1);
+        QCOMPARE(m_recorder.ends(), 1);
         QCOMPARE(ran, QList<int>({10, 20})); // nothing after the failing statement runs
     }
 
@@ -127,7 +120,7 @@ private Q_SLOTS:
             QVERIFY(stop.left());
         }
         QCOMPARE(after, 1);
-        QVERIFY(m_reports.isEmpty());
+        QVERIFY(m_recorder.reports().isEmpty());
     }
 
     void otherExceptionsBecomeClassicFailures_data()
@@ -151,9 +144,9 @@ private Q_SLOTS:
                 throw std::bad_alloc();
             throw std::runtime_error("other");
         });
-        QCOMPARE(m_reports.size(), 1);
-        QCOMPARE(m_reports[0].number, number);
-        QCOMPARE(m_reports[0].description, Failure::fromNumber(number).description);
+        QCOMPARE(m_recorder.reports().size(), 1);
+        QCOMPARE(m_recorder.reports()[0].number, number);
+        QCOMPARE(m_recorder.reports()[0].description, Failure::fromNumber(number).description);
     }
 
     void classicDescriptions_data()

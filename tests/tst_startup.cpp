@@ -1,10 +1,11 @@
 #include "app/allgemein.h"
 #include "app/config.h"
-#include "app/forms.h"
+#include "base/forms.h"
+#include "base/procedure.h"
 #include "drawing/frmdraw.h"
-#include "errors/procedure.h"
 #include "platform/instanceguard.h"
 #include "platform/settingsstore.h"
+#include "reportrecorder.h"
 #include "settingsfixture.h"
 
 #include <QCoreApplication>
@@ -17,6 +18,16 @@
 
 using namespace Allgemein;
 using namespace SettingsFixture;
+
+namespace {
+// Start-up with the drawing window shown as soon as it has loaded.
+StartWindows drawingWindowOnly()
+{
+    StartWindows windows;
+    windows.loadDrawWindow = [] { frmDraw::load()->show(); };
+    return windows;
+}
+} // namespace
 
 // A window that records its own unload step.
 class RecordingForm : public QWidget, public Form
@@ -46,7 +57,7 @@ class TestStartup : public QObject
 
     QTemporaryDir m_config;
     QTemporaryDir m_runtime;
-    QStringList m_reports;
+    ReportRecorder m_recorder{Answer::Ignore};
 
 private Q_SLOTS:
     void initTestCase()
@@ -55,13 +66,9 @@ private Q_SLOTS:
         qputenv("XDG_RUNTIME_DIR", m_runtime.path().toUtf8());
         QFile::setPermissions(m_runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                     QFileDevice::ExeOwner);
-        Procedure::setHandler([this](const QString &, const QString &p) -> qint16 {
-            m_reports << QStringLiteral("%1:%2:%3").arg(p).arg(Err().line).arg(Err().number);
-            return 1;
-        });
     }
 
-    void init() { m_reports.clear(); }
+    void init() { m_recorder.clear(); }
 
     void aStaleGuardDoesNotBlockTheNextStart()
     {
@@ -105,9 +112,9 @@ private Q_SLOTS:
         if (!stored.isEmpty())
             QVERIFY(writeIni("[Optionen]\n" + stored + "\n"));
         const QByteArray before = readIni();
-        Main();
+        Main(drawingWindowOnly());
         QCOMPARE(int(LangIndex), langIndex);
-        QVERIFY(m_reports.isEmpty());
+        QVERIFY(m_recorder.reports().isEmpty());
         const QByteArray ini = readIni();
         if (after.isEmpty())
             QVERIFY(!QFile::exists(iniPath())); // a first start writes nothing
@@ -122,7 +129,7 @@ private Q_SLOTS:
 
     void languageFilesLieBesideTheProgram()
     {
-        Main();
+        Main(drawingWindowOnly());
         const QString dir = QCoreApplication::applicationDirPath();
         QCOMPARE(LangFiles[0], dir + "/deutsch.lng");
         QCOMPARE(LangFiles[1], dir + "/english.lng");
@@ -137,15 +144,15 @@ private Q_SLOTS:
     {
         QVERIFY(writeIni("[Optionen]\nSprache=Deutsch\n"));
         LangIndex = 3;
-        Main();
-        QCOMPARE(m_reports, QStringList{"Main:30:13"});
+        Main(drawingWindowOnly());
+        QCOMPARE(m_recorder.briefs(), QStringList{"Main:30:13"});
         QCOMPARE(LangIndex, qint16(3));
     }
 
     void shutdownSavesBeforeUnloadingFromTheLastLoaded()
     {
         QFile::remove(iniPath());
-        Main();
+        Main(drawingWindowOnly());
         QStringList log;
         new RecordingForm("first", &log);
         new RecordingForm("second", &log);

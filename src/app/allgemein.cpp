@@ -2,53 +2,73 @@
 
 #include "app/config.h"
 #include "app/conversions.h"
-#include "app/forms.h"
-#include "drawing/frmdraw.h"
-#include "errors/procedure.h"
+#include "app/langtable.h"
+#include "base/forms.h"
+#include "base/procedure.h"
 #include "platform/instanceguard.h"
 
 #include <QCoreApplication>
-#include <cstdlib>
+#include <QTimer>
 
 namespace Allgemein {
+
+namespace {
+void leaveStartup();
+}
 
 QString appPath()
 {
     return QCoreApplication::applicationDirPath();
 }
 
-void Main()
+void Main(const StartWindows &windows)
 {
     Procedure proc("Allgemein", "Main");
     proc.step(10, [] {
         // A second copy ends at once: nothing shown, no setting read or written.
         if (InstanceGuard::anotherCopyRunning(QString::fromLatin1(kAppTitle)))
-            std::_Exit(0);
+            endProgramNow();
     });
     proc.step(20, [] { LoadConfig(); });
     proc.step(30, [] { LangIndex = toInt16(GetOption("Sprache", "0")); });
-    proc.step(40, [] {
-        if (LangIndex > 10) {
+    bool reduced = false;
+    proc.step(40, [&] {
+        reduced = LangIndex > 10;
+        if (reduced)
             LangIndex = qint16(LangIndex / 1000);
+    });
+    proc.step(41, [&] {
+        if (reduced)
             SaveOption("Sprache", QString::number(LangIndex));
-        }
     });
     proc.step(50, [] {
-        static const char *const names[7] = {"deutsch.lng", "english.lng", "swedish.lng",
-                                             "italian.lng", "spanish.lng", nullptr,
-                                             "french.lng"};
-        for (int i = 0; i < 7; ++i)
-            LangFiles[i] =
-                names[i] ? appPath() + QLatin1Char('/') + QLatin1String(names[i]) : QString();
+        for (std::size_t i = 0; i < LangFiles.size(); ++i)
+            LangFiles[i] = LangTable::filePath(appPath(), i);
     });
     proc.step(60, [] { AtStartup = kTrue; });
-    // Until the start window shows the drawing window, Main loads it and shows it itself.
-    proc.step(80, [] { frmDraw::load(); });
-    proc.step(90, [] {
-        frmDraw::load()->show();
-        DrawWindowShown = kTrue;
+    proc.step(70, [&] {
+        if (windows.showStartWindow)
+            windows.showStartWindow();
     });
+    proc.step(80, [&] {
+        if (windows.loadDrawWindow)
+            windows.loadDrawWindow();
+    });
+    if (proc.left())
+        leaveStartup();
 }
+
+namespace {
+// Start-up was left before the program could be used: every window goes, nothing is saved.
+void leaveStartup()
+{
+    const QList<Form *> forms = Form::loaded();
+    for (qsizetype i = forms.size() - 1; i >= 0; --i)
+        forms[i]->unload();
+    // Before the event loop runs, quit() would be lost; queued, it ends the loop as it starts.
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+}
+} // namespace
 
 void ExitProgram()
 {
@@ -60,7 +80,7 @@ void ExitProgram()
     // Files are opened and closed within one procedure, so none is left open here.
     proc.step(40, [] {
         if (!Form::loaded().isEmpty())
-            std::_Exit(0);
+            endProgramNow();
     });
     QCoreApplication::quit();
 }

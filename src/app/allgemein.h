@@ -1,13 +1,11 @@
 #pragma once
 
+#include "base/vbtypes.h"
+
 #include <QByteArray>
 #include <QString>
 #include <array>
-
-// Booleans of the program's shared state are 16-bit integers: -1 true, 0 false.
-using VbBool = qint16;
-inline constexpr VbBool kTrue = -1;
-inline constexpr VbBool kFalse = 0;
+#include <functional>
 
 // The program-wide state of module Allgemein. Every value lives for the whole run and starts at
 // 0 (false) before LoadConfig runs.
@@ -32,7 +30,17 @@ inline constexpr const char *kAppTitle = "Malvora V";
 
 QString appPath(); // the folder of the program file
 
-void Main();        // start-up; returns to the event loop, or ends a second copy at once
+// The windows start-up shows and loads; start-up itself knows no window.
+struct StartWindows
+{
+    std::function<void()> showStartWindow; // shown, not waited for
+    std::function<void()> loadDrawWindow;  // loaded hidden behind the start window
+};
+
+// Start-up; returns to the event loop, or ends a second copy at once. When it is left before its
+// last step (the user cancelled a reported failure), the program ends once the event loop runs:
+// without a window it could never be used or closed. Options are not written then.
+void Main(const StartWindows &windows);
 void ExitProgram(); // shutdown: saves the options, unloads every window, ends the program
 
 } // namespace Allgemein

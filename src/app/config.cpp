@@ -2,7 +2,7 @@
 
 #include "app/allgemein.h"
 #include "app/conversions.h"
-#include "errors/procedure.h"
+#include "base/procedure.h"
 #include "platform/settingsstore.h"
 
 namespace Allgemein {

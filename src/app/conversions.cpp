@@ -1,7 +1,6 @@
 #include "app/conversions.h"
 
-#include "app/allgemein.h"
-#include "errors/failure.h"
+#include "base/failure.h"
 
 #include <cmath>
 #include <limits>
@@ -54,9 +53,4 @@ qint16 toBool16(const QString &text)
     if (trimmed.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
         return kFalse;
     return toNumber(trimmed) != 0.0 ? kTrue : kFalse;
-}
-
-qint64 roundHalfEven(double value)
-{
-    return qint64(std::nearbyint(value));
 }

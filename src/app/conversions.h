@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/vbtypes.h"
+
 #include <QString>
 
 // Conversions of stored text to the program's number types. Text that is not a number throws
@@ -8,5 +10,3 @@
 qint16 toInt16(const QString &text);
 qint32 toInt32(const QString &text);
 qint16 toBool16(const QString &text); // any non-zero number is true (-1)
-
-qint64 roundHalfEven(double value);

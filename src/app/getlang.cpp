@@ -1,7 +1,7 @@
 #include "app/getlang.h"
 
 #include "app/allgemein.h"
-#include "errors/procedure.h"
+#include "base/procedure.h"
 #include "platform/profilereader.h"
 
 namespace {

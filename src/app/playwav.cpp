@@ -1,7 +1,7 @@
 #include "app/playwav.h"
 
 #include "app/allgemein.h"
-#include "errors/procedure.h"
+#include "base/procedure.h"
 #include "platform/soundplayer.h"
 
 #include <QFile>

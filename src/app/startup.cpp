@@ -1,7 +1,7 @@
 #include "app/startup.h"
 
+#include "base/procedure.h"
 #include "errors/errptnr.h"
-#include "errors/procedure.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -19,6 +19,6 @@ void prepareApplication(QApplication &app)
     malvoraInitResources();
     app.setWindowIcon(QIcon(QStringLiteral(":/cursor/101.cur")));
     Procedure::setHandler([](const QString &module, const QString &procedure) {
-        return ErrPtnr::instance()->OnError(module, procedure);
+        return answerFromIndex(ErrPtnr::load()->OnError(module, procedure));
     });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/artcolors.h"
+
 #include <QAbstractButton>
 #include <QColor>
 
@@ -19,7 +21,7 @@ public:
     void setToolTipText(const QString &text) { setToolTip(text); }
     QString ToolTipText() const { return toolTip(); }
 
-    static QColor faceColor() { return QColor(222, 191, 120); }
+    static QColor faceColor() { return QColor(ArtColors::kGold); }
     // The symbol font of the captions, and the heavy sans of the help button's "?".
     static QFont symbolFont();
     static QFont heavyFont();

@@ -1,10 +1,12 @@
 #include "drawing/drawingcanvas.h"
 
+#include "base/artcolors.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace {
-const QColor kBackColor(255, 255, 255);
+const QColor kBackColor(ArtColors::kWhite);
 }
 
 DrawingCanvas::DrawingCanvas(QWidget *parent) : QWidget(parent)

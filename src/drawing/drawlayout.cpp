@@ -1,6 +1,6 @@
 #include "drawing/drawlayout.h"
 
-#include "app/conversions.h"
+#include "base/vbtypes.h"
 
 DrawLayout computeDrawLayout(int width, int height, QSizeF logoSize, bool logoStretched,
                              double copyrightHeight)

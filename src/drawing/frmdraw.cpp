@@ -2,13 +2,14 @@
 
 #include "app/allgemein.h"
 #include "app/playwav.h"
-#include "app/vbcolor.h"
+#include "base/artcolors.h"
+#include "base/procedure.h"
+#include "base/vbcolor.h"
 #include "controls/vbebutton.h"
 #include "drawing/drawingcanvas.h"
 #include "drawing/drawlayout.h"
 #include "drawing/pencilcursor.h"
 #include "drawing/toolbarpanel.h"
-#include "errors/procedure.h"
 #include "print/drucker.h"
 
 #include <QCloseEvent>
@@ -21,14 +22,12 @@ using namespace Allgemein;
 
 namespace {
 
-frmDraw *g_instance = nullptr;
-
-const QColor kBackColor(128, 128, 0);
+const QColor kBackColor(ArtColors::kOlive);
 
 // The captions of the toolbar, a symbol each, in button order: clear, undo, open, save,
 // palette, print, sound, help, web page, end.
-const char32_t kCaptions[10] = {0x25A1, 0x2B8C, 0x1F5C1, 0x1F5AB, 0x270F,
-                                0x2353, 0x2706, U'?',    0x262F,  0x1F5F5};
+const char32_t kCaptions[kToolButtonCount] = {0x25A1, 0x2B8C, 0x1F5C1, 0x1F5AB, 0x270F,
+                                              0x2353, 0x2706, U'?',    0x262F,  0x1F5F5};
 
 // Flags on the panel: language index, left, top.
 struct FlagPlace
@@ -42,21 +41,7 @@ const char *const kFlagTips[7] = {"Deutsch", "English", "Svenska", "Italiano",
 
 } // namespace
 
-frmDraw *frmDraw::load()
-{
-    if (!g_instance) {
-        g_instance = new frmDraw;
-        g_instance->Form_Load();
-    }
-    return g_instance;
-}
-
-frmDraw *frmDraw::loadedInstance()
-{
-    return g_instance;
-}
-
-frmDraw::frmDraw() : QWidget(nullptr), Form(this)
+frmDraw::frmDraw() : QWidget(nullptr), FormOf(this)
 {
     setObjectName(QStringLiteral("frmDraw"));
     setWindowTitle(QString::fromLatin1(kAppTitle));
@@ -71,7 +56,7 @@ frmDraw::frmDraw() : QWidget(nullptr), Form(this)
     m_lblRahmen = new QLabel(this);
     m_lblRahmen->setAutoFillBackground(true);
     QPalette frame = m_lblRahmen->palette();
-    frame.setColor(QPalette::Window, QColor(222, 191, 120));
+    frame.setColor(QPalette::Window, QColor(ArtColors::kGold));
     m_lblRahmen->setPalette(frame);
 
     m_picBild = new DrawingCanvas(this);
@@ -92,7 +77,7 @@ frmDraw::frmDraw() : QWidget(nullptr), Form(this)
     notice.setPointSizeF(8.25);
     m_lblCopyright->setFont(notice);
     QPalette noticeColors = m_lblCopyright->palette();
-    noticeColors.setColor(QPalette::WindowText, QColor(64, 64, 0));
+    noticeColors.setColor(QPalette::WindowText, QColor(ArtColors::kDarkOlive));
     m_lblCopyright->setPalette(noticeColors);
     m_lblCopyright->adjustSize();
     m_lblCopyright->hide();
@@ -100,21 +85,15 @@ frmDraw::frmDraw() : QWidget(nullptr), Form(this)
     buildPanel();
 }
 
-frmDraw::~frmDraw()
-{
-    if (g_instance == this)
-        g_instance = nullptr;
-}
-
 void frmDraw::buildPanel()
 {
     m_picPanel = new ToolbarPanel(this);
     m_picPanel->resize(kPanelSize.toSize());
     m_picPanel->hide();
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < kToolButtonCount; ++i) {
         auto *b = new vbeButton(i, m_picPanel);
         b->setText(QString::fromUcs4(&kCaptions[i], 1));
-        if (i == 7)
+        if (i == int(ToolButton::Help))
             b->setFont(vbeButton::heavyFont());
         b->move(i % 2 == 0 ? 32 : 88, 24 + 40 * (i / 2));
         connect(b, &vbeButton::Click, this, &frmDraw::vbeButton_Click);
@@ -136,10 +115,10 @@ void frmDraw::Form_Load()
         Drucker::GetPrinterMargins(MarginLeft, MarginRight, MarginTop, MarginBottom);
     });
     proc.step(40, [this] { m_picBild->setCursor(pencilCursor()); });
-    proc.step(50, [this] { m_vbeButton[1]->setEnabled(false); });
+    proc.step(50, [this] { button(ToolButton::Undo)->setEnabled(false); });
     proc.step(60, [this] {
         if (!SoundOn)
-            m_vbeButton[6]->setForeColor(QColor(255, 0, 0));
+            button(ToolButton::Sound)->setForeColor(QColor(ArtColors::kRed));
     });
     proc.step(70, [this] { m_picBild->setPenColor(colorFromVb(PenColor)); });
     proc.step(80, [this] { m_picBild->setPenWidth(PenWidth); });
@@ -150,8 +129,8 @@ void frmDraw::picBild_MouseDown(QPointF position)
     Procedure proc("frmDraw", "picBild_MouseDown");
     proc.step(10, [this] { m_picOld = m_picBild->image(); });
     proc.step(20, [this] {
-        if (!m_vbeButton[1]->isEnabled())
-            m_vbeButton[1]->setEnabled(true);
+        if (!button(ToolButton::Undo)->isEnabled())
+            button(ToolButton::Undo)->setEnabled(true);
     });
     proc.step(30, [] {
         if (SoundOn)

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "app/forms.h"
+#include "base/forms.h"
+#include "drawing/toolbutton.h"
 
 #include <QImage>
 #include <QPixmap>
@@ -14,16 +15,13 @@ class vbeButton;
 
 // The drawing window: the canvas the child draws on, the toolbar panel with its ten buttons and
 // the language flags, the frame around the canvas, the logo and the notice line.
-class frmDraw final : public QWidget, public Form
+class frmDraw final : public QWidget, public FormOf<frmDraw>
 {
     Q_OBJECT
 public:
-    static frmDraw *load();           // loads the window at first use (its load step runs then)
-    static frmDraw *loadedInstance(); // nullptr while it is not loaded
-
     DrawingCanvas *picBild() const { return m_picBild; }
     const QImage &picOld() const { return m_picOld; }
-    vbeButton *button(int index) const { return m_vbeButton[index]; }
+    vbeButton *button(ToolButton which) const { return m_vbeButton[std::size_t(which)]; }
     QLabel *flag(int index) const { return m_imgLang[index]; }
     ToolbarPanel *panel() const { return m_picPanel; }
     qint16 DrawActive() const { return m_drawActive; }
@@ -45,9 +43,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    friend class FormOf<frmDraw>;
     frmDraw();
-    ~frmDraw() override;
-    void Form_Load();
+    void Form_Load() override;
     void buildPanel();
 
     DrawingCanvas *m_picBild = nullptr;
@@ -56,7 +54,7 @@ private:
     QLabel *m_lblRahmen = nullptr;
     QLabel *m_lblCopyright = nullptr;
     std::array<QLabel *, 2> m_imgLogo{};
-    std::array<vbeButton *, 10> m_vbeButton{};
+    std::array<vbeButton *, kToolButtonCount> m_vbeButton{};
     std::array<QLabel *, 7> m_imgLang{}; // no flag 5
     QImage m_background;
     QPixmap m_backdrop; // the background stretched over the client area by the last layout pass

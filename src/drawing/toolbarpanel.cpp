@@ -1,5 +1,7 @@
 #include "drawing/toolbarpanel.h"
 
+#include "base/artcolors.h"
+
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -11,16 +13,16 @@ ToolbarPanel::ToolbarPanel(QWidget *parent) : QWidget(parent)
 void ToolbarPanel::decorate(const QPixmap &windowBackground, QPoint source)
 {
     QPixmap image(size());
-    image.fill(QColor(128, 128, 0));
+    image.fill(QColor(ArtColors::kOlive));
     QPainter p(&image);
     if (!windowBackground.isNull())
         p.drawPixmap(QPoint(0, 0), windowBackground, QRect(source, size()));
     const int w = width();
     const int h = height();
     // An unfilled rectangle from (x1, y1) to (x2, y2) covers the pixels up to x2 - 1, y2 - 1.
-    p.setPen(QColor(64, 64, 0));
+    p.setPen(QColor(ArtColors::kDarkOlive));
     p.drawRect(QRect(QPoint(2, 2), QPoint(w - 2, h - 2)));
-    p.setPen(QColor(255, 255, 255));
+    p.setPen(QColor(ArtColors::kWhite));
     p.drawRect(QRect(QPoint(0, 0), QPoint(w - 4, h - 4)));
     p.end();
     m_image = image;

@@ -1,6 +1,6 @@
 #include "errors/errptnr.h"
 
-#include "errors/procedure.h"
+#include "base/procedure.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -12,8 +12,6 @@
 #include <QScreen>
 
 namespace {
-
-ErrPtnr *g_instance = nullptr;
 
 // Frame captions are red; the frame's contents keep the ordinary colours.
 QGroupBox *makeFrame(QWidget *parent, const QString &caption, int height)
@@ -62,19 +60,7 @@ QPushButton *makeButton(QWidget *parent, int left, const QString &caption)
 
 } // namespace
 
-ErrPtnr *ErrPtnr::instance()
-{
-    if (!g_instance)
-        g_instance = new ErrPtnr;
-    return g_instance;
-}
-
-ErrPtnr *ErrPtnr::loadedInstance()
-{
-    return g_instance;
-}
-
-ErrPtnr::ErrPtnr() : QDialog(nullptr), Form(this)
+ErrPtnr::ErrPtnr() : QDialog(nullptr), FormOf(this)
 {
     setWindowTitle(QStringLiteral("Fehler / Error! "));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -130,12 +116,6 @@ ErrPtnr::ErrPtnr() : QDialog(nullptr), Form(this)
         setTabOrder(from, to);
     }
     m_cmdProtocol[0]->setFocus();
-}
-
-ErrPtnr::~ErrPtnr()
-{
-    if (g_instance == this)
-        g_instance = nullptr;
 }
 
 qint16 ErrPtnr::OnError(const QString &AktModul, const QString &AktProc)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/forms.h"
+#include "base/forms.h"
 
 #include <QDialog>
 #include <array>
@@ -11,13 +11,10 @@ class QPushButton;
 
 // The error window: shows a reported failure, where it happened, and asks how the failing
 // procedure is to go on. Created at the first report; hidden, not destroyed, after each answer.
-class ErrPtnr final : public QDialog, public Form
+class ErrPtnr final : public QDialog, public FormOf<ErrPtnr>
 {
     Q_OBJECT
 public:
-    static ErrPtnr *instance();       // loads the window at first use
-    static ErrPtnr *loadedInstance(); // nullptr until the first report
-
     // Shows the failure in Err() and returns the answer: 0 retry, 1 ignore, 2 leave, 3 end.
     qint16 OnError(const QString &AktModul, const QString &AktProc);
     void SetProgInfo(const QString &text);
@@ -36,8 +33,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    friend class FormOf<ErrPtnr>;
     ErrPtnr();
-    ~ErrPtnr() override;
     void ArrangeDialog();
     void WriteProtocolLog();
     QString defaultProgInfo() const;

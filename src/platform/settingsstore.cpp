@@ -1,6 +1,6 @@
 #include "platform/settingsstore.h"
 
-#include "errors/failure.h"
+#include "base/failure.h"
 
 #include <QDir>
 #include <QFile>

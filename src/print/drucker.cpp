@@ -1,8 +1,8 @@
 #include "print/drucker.h"
 
-#include "app/conversions.h"
-#include "errors/failure.h"
-#include "errors/procedure.h"
+#include "base/vbtypes.h"
+#include "base/failure.h"
+#include "base/procedure.h"
 
 #include <QPageLayout>
 #include <QPrinter>

@@ -1,4 +1,4 @@
-#include "app/vbcolor.h"
+#include "base/vbcolor.h"
 
 #include <QGuiApplication>
 #include <QPalette>

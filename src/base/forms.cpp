@@ -1,4 +1,4 @@
-#include "app/forms.h"
+#include "base/forms.h"
 
 #include <QWidget>
 
@@ -20,12 +20,18 @@ Form::~Form()
     registry().removeOne(this);
 }
 
+bool Form::isLoaded() const
+{
+    return registry().contains(this);
+}
+
 void Form::unload()
 {
-    if (!registry().contains(this))
+    if (!isLoaded())
         return;
     Form_Unload();
     registry().removeOne(this);
+    forget();
     m_window->hide();
     m_window->deleteLater();
 }

@@ -1,12 +1,20 @@
 #pragma once
 
-#include "errors/failure.h"
+#include "base/failure.h"
 
 #include <QString>
 #include <functional>
 
-// What the central handler answered about a failed statement.
+// What the central handler answered about a failed statement. The values are the indexes of the
+// error dialog's answer buttons.
 enum class Answer : qint16 { Retry = 0, Ignore = 1, Cancel = 2, End = 3 };
+
+// The answer of a button index; any index but the four is taken as Cancel.
+Answer answerFromIndex(qint16 index);
+
+// Ends the program at once: no window's closing handling runs and nothing is saved. Every
+// immediate end goes through here (tests replace it with Procedure::setEndHandler).
+void endProgramNow();
 
 // The facts of the failure being reported, read by the central handler (number, description and
 // the number of the failing statement, 0 where it has none).
@@ -36,9 +44,10 @@ public:
     bool left() const { return m_left; }
 
     // The central handler: module and procedure name in, answer out. Reads Err() for the facts.
-    using Handler = std::function<qint16(const QString &module, const QString &procedure)>;
+    using Handler = std::function<Answer(const QString &module, const QString &procedure)>;
     static void setHandler(Handler handler);
-    // How the program ends at once on the answer End (no closing handling, nothing saved).
+    // How the program ends at once (no closing handling, nothing saved); nullptr restores the
+    // real end.
     using EndHandler = std::function<void()>;
     static void setEndHandler(EndHandler handler);
 

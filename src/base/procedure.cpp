@@ -1,4 +1,4 @@
-#include "errors/procedure.h"
+#include "base/procedure.h"
 
 #include <cstdlib>
 #include <new>
@@ -8,9 +8,31 @@ namespace {
 
 ErrorState g_err;
 Procedure::Handler g_handler;
-Procedure::EndHandler g_endHandler = [] { std::_Exit(0); };
+Procedure::EndHandler g_endHandler;
 
 } // namespace
+
+Answer answerFromIndex(qint16 index)
+{
+    switch (index) {
+    case 0:
+        return Answer::Retry;
+    case 1:
+        return Answer::Ignore;
+    case 3:
+        return Answer::End;
+    default:
+        return Answer::Cancel;
+    }
+}
+
+void endProgramNow()
+{
+    if (g_endHandler)
+        g_endHandler();
+    else
+        std::_Exit(0);
+}
 
 const ErrorState &Err()
 {
@@ -67,7 +89,7 @@ bool Procedure::step(int line, const std::function<void()> &statement)
         case Answer::Ignore:
             return true;
         case Answer::End:
-            g_endHandler();
+            endProgramNow();
             // An end handler that returns (tests) leaves the procedure like Cancel.
             m_left = true;
             return false;
@@ -83,15 +105,5 @@ Answer Procedure::report(const Failure &failure, int line)
     g_err = ErrorState{failure.number, failure.description, line};
     if (!g_handler)
         return Answer::Cancel;
-    const qint16 answer = g_handler(QString::fromLatin1(m_module), QString::fromLatin1(m_name));
-    switch (answer) {
-    case 0:
-        return Answer::Retry;
-    case 1:
-        return Answer::Ignore;
-    case 3:
-        return Answer::End;
-    default:
-        return Answer::Cancel; // any other value is treated like Cancel
-    }
+    return g_handler(QString::fromLatin1(m_module), QString::fromLatin1(m_name));
 }

@@ -1,4 +1,4 @@
-#include "errors/failure.h"
+#include "base/failure.h"
 
 Failure Failure::fromNumber(int number)
 {

@@ -71,8 +71,9 @@ private Q_SLOTS:
     {
         LoadConfig();
         SaveConfig();
-        QCOMPARE(readIni(), QByteArray("[Optionen]\nSound=-1\nWidth=5\nImage=1\nColor=0\n"
-                                       "PSize=-1\nCShow=-1\nGitter=-1\n"));
+        // A new file has the line ends of the program's other text files.
+        QCOMPARE(readIni(), QByteArray("[Optionen]\r\nSound=-1\r\nWidth=5\r\nImage=1\r\n"
+                                       "Color=0\r\nPSize=-1\r\nCShow=-1\r\nGitter=-1\r\n"));
         resetState();
         LoadConfig(); // what was written reads back the same
         QCOMPARE(PenWidth, qint16(5));
@@ -103,6 +104,45 @@ private Q_SLOTS:
         QVERIFY2(ini.startsWith("; kept\n[optionen]\nsound=-1\nOther=x\nWidth=5\n"), ini);
         QCOMPARE(ini.count("ound="), 2); // the one in [Else] and the rewritten one
         QVERIFY(ini.contains("[Else]\nSound=-1\n"));
+    }
+
+    void aRewriteKeepsEveryByteOfTheLinesItDoesNotWrite()
+    {
+        // A parent's file: a comment in the 8-bit code page, CR LF and LF lines, a foreign
+        // section, a value without a line end at the very end.
+        const QByteArray foreign = "; Einstellungen f\xfcr J\xfcrgen\r\n"
+                                   "[Fremd]\r\nName=M\xfcller \x80 \x81\r\n\r\n"
+                                   "[Optionen]\nWidth = 7\r\nCustom=\xe9t\xe9\n"
+                                   "[Sonst]\r\nx=1";
+        QVERIFY(writeIni(foreign));
+        SettingsStore::SaveSetting("Malvora V", "Optionen", "width", "12");
+        SettingsStore::SaveSetting("Malvora V", "Optionen", "Gitter", "-1");
+        SettingsStore::SaveSetting("Malvora V", "Neu", "Key", "3");
+        QCOMPARE(readIni(), QByteArray("; Einstellungen f\xfcr J\xfcrgen\r\n"
+                                       "[Fremd]\r\nName=M\xfcller \x80 \x81\r\n\r\n"
+                                       "[Optionen]\nWidth =12\r\nCustom=\xe9t\xe9\n"
+                                       "Gitter=-1\r\n"
+                                       "[Sonst]\r\nx=1\r\n\r\n[Neu]\r\nKey=3\r\n"));
+        QCOMPARE(SettingsStore::GetSetting("Malvora V", "Fremd", "Name", ""),
+                 QStringLiteral("M\u00fcller \u20ac \u0081"));
+    }
+
+    void aFileOfRandomBytesOnlyGrowsByTheLinesWritten()
+    {
+        QByteArray noise(4000, Qt::Uninitialized);
+        quint32 seed = 12345;
+        for (char &c : noise) {
+            seed = seed * 1103515245u + 12345u;
+            c = char(seed >> 24);
+            if (c == '[')
+                c = ' '; // no section header, so the section is added at the end
+        }
+        QVERIFY(writeIni(noise));
+        SettingsStore::SaveSetting("Malvora V", "Optionen", "Width", "5");
+        const QByteArray ini = readIni();
+        QVERIFY(ini.startsWith(noise));
+        QVERIFY2(ini.size() - noise.size() <= 24, qPrintable(QString::number(ini.size())));
+        QVERIFY(ini.endsWith("[Optionen]\r\nWidth=5\r\n") || ini.endsWith("[Optionen]\nWidth=5\n"));
     }
 
     void badValuesAreReportedAndKeepThePreviousValue_data()

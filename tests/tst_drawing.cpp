@@ -92,14 +92,20 @@ private Q_SLOTS:
         QCOMPARE(m_form->MarginBottom, qint16(0));
     }
 
-    void aClickLeavesADotOfThePenWidth_data()
+    // The span of painted pixels that a pen of `width` must cover around pixel `at`: centred on
+    // it for odd widths, half a pixel towards the top left for even ones.
+    static QPair<int, int> expectedSpan(int at, int width)
+    {
+        return {at - width / 2, at - width / 2 + width - 1};
+    }
+
+    void aClickLeavesARoundDotOfExactlyThePenWidth_data()
     {
         QTest::addColumn<int>("width");
-        QTest::newRow("one pixel") << 1;
-        QTest::newRow("nine pixels") << 9;
-        QTest::newRow("fifty pixels") << 50;
+        for (int width = 1; width <= 50; ++width)
+            QTest::addRow("width %d", width) << width;
     }
-    void aClickLeavesADotOfThePenWidth()
+    void aClickLeavesARoundDotOfExactlyThePenWidth()
     {
         QFETCH(int, width);
         canvas()->setPenWidth(width);
@@ -107,10 +113,53 @@ private Q_SLOTS:
         QTest::mouseClick(canvas(), Qt::LeftButton, {}, at);
         const QImage image = canvas()->image();
         const QRect dot = boundsOf(image, Qt::red);
-        QVERIFY(dot.contains(at));
-        QVERIFY2(qAbs(dot.width() - width) <= 1 && qAbs(dot.height() - width) <= 1,
-                 qPrintable(QStringLiteral("%1x%2").arg(dot.width()).arg(dot.height())));
+        const auto [left, right] = expectedSpan(at.x(), width);
+        const auto [top, bottom] = expectedSpan(at.y(), width);
+        QCOMPARE(dot, QRect(QPoint(left, top), QPoint(right, bottom)));
+        // Round: the row and the column through the centre are full, and from 4 pixels up the
+        // corners of the bounding square stay empty.
+        for (int x = left; x <= right; ++x)
+            QCOMPARE(image.pixelColor(x, at.y()), QColor(255, 0, 0));
+        for (int y = top; y <= bottom; ++y)
+            QCOMPARE(image.pixelColor(at.x(), y), QColor(255, 0, 0));
+        if (width >= 4)
+            QCOMPARE(image.pixelColor(left, top), QColor(255, 255, 255));
         QCOMPARE(m_form->DrawActive(), qint16(0));
+    }
+
+    void aLineIsExactlyThePenWidthAcross_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("horizontal");
+        for (int width : {1, 2, 3, 4, 5, 9, 10, 33, 50}) {
+            QTest::addRow("width %d across", width) << width << true;
+            QTest::addRow("width %d down", width) << width << false;
+        }
+    }
+    void aLineIsExactlyThePenWidthAcross()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, horizontal);
+        canvas()->setPenWidth(width);
+        const QPoint from(100, 100);
+        const QPoint to = horizontal ? QPoint(300, 100) : QPoint(100, 300);
+        QTest::mousePress(canvas(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(canvas(), to);
+        QTest::mouseRelease(canvas(), Qt::LeftButton, {}, to);
+        const QImage image = canvas()->image();
+        const auto [first, last] = expectedSpan(100, width);
+        // Across the middle of the line: exactly the pen's width.
+        for (int d = first - 2; d <= last + 2; ++d) {
+            const QPoint p = horizontal ? QPoint(200, d) : QPoint(d, 200);
+            const bool inside = d >= first && d <= last;
+            QCOMPARE(image.pixelColor(p), inside ? QColor(255, 0, 0) : QColor(255, 255, 255));
+        }
+        // Both ends are the dot of a click there.
+        const QRect r = boundsOf(image, Qt::red);
+        const auto [endFirst, endLast] = expectedSpan(horizontal ? to.x() : to.y(), width);
+        QCOMPARE(horizontal ? r.right() : r.bottom(), endLast);
+        QCOMPARE(horizontal ? r.left() : r.top(), first);
+        Q_UNUSED(endFirst);
     }
 
     void everyMouseButtonDraws_data()

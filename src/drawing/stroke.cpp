@@ -5,17 +5,53 @@
 #include <QPen>
 #include <cmath>
 
+namespace {
+
+// Where a pen of `width` is centred for the pixel at `p`: on the pixel's centre for odd widths,
+// on its top-left corner for even ones, so that the pen covers exactly `width` whole pixels.
+QPointF penCentre(QPointF p, int width)
+{
+    const qreal offset = width % 2 ? 0.5 : 0.0;
+    return QPointF(std::floor(p.x()) + offset, std::floor(p.y()) + offset);
+}
+
+// A round dot of exactly `width` pixels across: every pixel whose centre lies within the pen's
+// radius, painted row by row.
+void paintDot(QPainter &painter, QPointF centre, int width, const QColor &color)
+{
+    const qreal r = width / 2.0;
+    const qreal r2 = r * r;
+    const int top = int(std::floor(centre.y() - r));
+    for (int y = top; y <= int(std::ceil(centre.y() + r)); ++y) {
+        const qreal dy = y + 0.5 - centre.y();
+        if (dy * dy > r2)
+            continue;
+        const qreal half = std::sqrt(r2 - dy * dy);
+        const int left = int(std::ceil(centre.x() - half - 0.5));
+        const int right = int(std::floor(centre.x() + half - 0.5));
+        if (right >= left)
+            painter.fillRect(QRect(left, y, right - left + 1, 1), color);
+    }
+}
+
+} // namespace
+
 QRect drawSegment(QImage &image, QPointF from, QPointF to, const CanvasPen &pen, const QRect &clip)
 {
     const int width = std::max(1, pen.width);
+    const QPointF a = penCentre(from, width);
+    const QPointF b = penCentre(to, width);
     QPainter painter(&image);
     painter.setClipRect(clip);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(QPen(pen.color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    if (from == to)
-        painter.drawPoint(from);
-    else
-        painter.drawLine(from, to);
+    // A zero-length line paints nothing, and a pen's own round caps come out a pixel short at
+    // whole-pixel positions: each end of a segment is an explicit dot of the pen's width, the
+    // body a flat-ended line between the two.
+    if (a != b) {
+        painter.setPen(QPen(pen.color, width, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
+        painter.drawLine(a, b); // its start is the dot the previous segment or the press left
+    }
+    paintDot(painter, b, width, pen.color);
 
     const int pad = width / 2 + 2;
     const QRect span = QRectF(from, to).normalized().toAlignedRect();

@@ -9,6 +9,7 @@
 #include "settingsfixture.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QDir>
 #include <QFile>
 #include <QHostInfo>
@@ -147,6 +148,24 @@ private Q_SLOTS:
         Main(drawingWindowOnly());
         QCOMPARE(m_recorder.briefs(), QStringList{"Main:30:13"});
         QCOMPARE(LangIndex, qint16(3));
+    }
+
+    void retryWritesTheReducedLanguage()
+    {
+        QVERIFY(writeIni("[Optionen]\r\nSprache=2000\r\n"));
+        const QString folder = QFileInfo(iniPath()).absolutePath();
+        if (!SettingsFixture::lockFolder(folder))
+            QSKIP("the settings folder cannot be made unwritable here");
+        bool unlocked = false;
+        m_recorder.beforeAnswer([&] { unlocked = SettingsFixture::unlockFolder(folder); });
+        m_recorder.answerWith({Answer::Retry, Answer::Cancel});
+        Main(drawingWindowOnly());
+        m_recorder.beforeAnswer(nullptr);
+        QVERIFY(unlocked);
+        QCOMPARE(m_recorder.reports().size(), 1);
+        QCOMPARE(m_recorder.reports().first().line, 41);
+        QCOMPARE(LangIndex, qint16(2));
+        QCOMPARE(readIni(), QByteArray("[Optionen]\r\nSprache=2\r\n"));
     }
 
     void shutdownSavesBeforeUnloadingFromTheLastLoaded()

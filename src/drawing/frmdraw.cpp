@@ -170,18 +170,20 @@ void frmDraw::Form_Resize()
         l = computeDrawLayout(width(), height(), m_imgLogo[0]->size(), m_logosStretched,
                               m_lblCopyright->height());
     });
-    proc.step(30, [&] {
-        const QPoint at = l.panel.topLeft().toPoint();
-        m_picPanel->move(at);
-        m_picPanel->decorate(m_backdrop, at + QPoint(150, 0));
-        m_picPanel->show();
+    const QPoint panelAt = l.panel.topLeft().toPoint();
+    proc.step(30, [&] { m_picPanel->move(panelAt); });
+    proc.step(40, [&] { m_picPanel->decorate(m_backdrop, panelAt + QPoint(150, 0)); });
+    proc.step(70, [&] { m_picPanel->show(); });
+    // A client area too small for any canvas (a minimised window) leaves canvas and frame as
+    // they are.
+    const bool canvasFits = l.canvas.width() >= 1 && l.canvas.height() >= 1;
+    proc.step(110, [&] {
+        if (canvasFits)
+            m_picBild->setGeometry(l.canvas.toRect());
     });
-    proc.step(90, [&] {
-        // A client area too small for any canvas leaves the canvas as it is.
-        if (l.canvas.width() < 1 || l.canvas.height() < 1)
-            return;
-        m_picBild->setGeometry(l.canvas.toRect());
-        m_lblRahmen->setGeometry(l.frame.toRect());
+    proc.step(130, [&] {
+        if (canvasFits)
+            m_lblRahmen->setGeometry(l.frame.toRect());
     });
     proc.step(140, [&] { m_picBild->setPenColor(colorFromVb(PenColor)); });
     proc.step(150, [&] {
@@ -191,10 +193,8 @@ void frmDraw::Form_Resize()
             logo->setGeometry(l.logo.toRect());
         }
     });
-    proc.step(160, [&] {
-        m_lblCopyright->move(l.copyright.toPoint());
-        m_lblCopyright->show();
-    });
+    proc.step(160, [&] { m_lblCopyright->move(l.copyright.toPoint()); });
+    proc.step(165, [&] { m_lblCopyright->show(); });
     update();
 }
 

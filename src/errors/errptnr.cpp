@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 
 namespace {
 
@@ -185,13 +186,23 @@ void ErrPtnr::ArrangeDialog()
     }
     setFixedSize(m_framFehler->width(), top);
 
+    centreOnScreen();
+}
+
+// The whole window, frame included, goes to the middle of the screen's available area. Before
+// the window is first shown its frame is not known yet; once the window manager has put one
+// around it, the window is centred again with it.
+void ErrPtnr::centreOnScreen()
+{
     const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    if (screen) {
-        const QRect area = screen->geometry();
-        const QSize outer = frameGeometry().size().expandedTo(size());
-        move(area.x() + (area.width() - outer.width()) / 2,
-             area.y() + (area.height() - outer.height()) / 2);
-    }
+    if (!screen)
+        return;
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    m_centredWithFrame = frame;
+    const QRect area = screen->availableGeometry();
+    const QSize outer = size().grownBy(frame);
+    move(area.x() + (area.width() - outer.width()) / 2,
+         area.y() + (area.height() - outer.height()) / 2);
 }
 
 void ErrPtnr::WriteProtocolLog()
@@ -208,6 +219,13 @@ QString ErrPtnr::defaultProgInfo() const
 }
 
 void ErrPtnr::reject() {}
+
+void ErrPtnr::moveEvent(QMoveEvent *event)
+{
+    QDialog::moveEvent(event);
+    if (m_showing && windowHandle() && windowHandle()->frameMargins() != m_centredWithFrame)
+        centreOnScreen();
+}
 
 void ErrPtnr::closeEvent(QCloseEvent *event)
 {

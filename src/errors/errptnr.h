@@ -3,6 +3,7 @@
 #include "base/forms.h"
 
 #include <QDialog>
+#include <QMargins>
 #include <array>
 
 class QGroupBox;
@@ -31,16 +32,19 @@ public:
 protected:
     void reject() override; // only the four answer buttons close the dialog
     void closeEvent(QCloseEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
 
 private:
     friend class FormOf<ErrPtnr>;
     ErrPtnr();
     void ArrangeDialog();
+    void centreOnScreen();
     void WriteProtocolLog();
     QString defaultProgInfo() const;
 
     qint16 m_answer = 0;
     bool m_showing = false;
+    QMargins m_centredWithFrame; // the frame the last centring knew of
     QGroupBox *m_framComment = nullptr;
     QGroupBox *m_framFehler = nullptr;
     QGroupBox *m_framProgInfo = nullptr;

@@ -1,6 +1,7 @@
 #include "app/allgemein.h"
 #include "base/artcolors.h"
 #include "base/procedure.h"
+#include "base/resources.h"
 #include "controls/vbebutton.h"
 #include "drawing/drawingcanvas.h"
 #include "drawing/frmdraw.h"
@@ -16,8 +17,6 @@
 #include <QTest>
 
 using namespace Allgemein;
-
-void malvoraInitResources();
 
 // The drawing window's canvas: presses, moves and releases of every button, the undo snapshot,
 // the pen, and the stroke's repaint rectangle.

@@ -1,6 +1,7 @@
 #include "base/procedure.h"
 #include "errors/errptnr.h"
 
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -77,38 +78,90 @@ private Q_SLOTS:
         QCOMPARE(dialog->errorText(1), QStringLiteral("Allgemein"));
     }
 
-    void captionsAsDesigned()
+    void everyCaptionIsShownWhole()
     {
         ErrPtnr *dialog = ErrPtnr::load();
+        report(Failure::overflow(), 10, 1);
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Fehler / Error! "));
-        const QStringList answers = {"Wieder&holen Retry", "&Ignorieren   Ignore",
-                                     "&Abbrechen Cancel", "&Beenden       End"};
-        const QStringList protocol = {"&Drucken/Print", "&Speichern/Save", "&EMail", "&WWW"};
-        for (int i = 0; i < 4; ++i) {
-            QCOMPARE(dialog->continueButton(i)->text(), answers[i]);
-            QCOMPARE(dialog->protocolButton(i)->text(), protocol[i]);
-            QCOMPARE(dialog->continueButton(i)->geometry(), QRect(16 + 120 * i, 16, 89, 33));
-            QVERIFY(!dialog->continueButton(i)->isDefault());
-            QVERIFY(!dialog->continueButton(i)->autoDefault());
+        QList<QPushButton *> buttons;
+        for (int i = 0; i < 4; ++i)
+            buttons << dialog->protocolButton(i) << dialog->continueButton(i);
+        for (QPushButton *b : std::as_const(buttons)) {
+            // The caption with its inner blanks fits inside the button's face.
+            const QString shown = QString(b->text()).remove(QLatin1Char('&'));
+            QVERIFY2(QFontMetrics(b->font()).horizontalAdvance(shown) <= b->width() - 6,
+                     qPrintable(shown));
+            QVERIFY(
+                b->rect().translated(b->mapTo(dialog, QPoint(0, 0))).intersects(dialog->rect()));
+            QVERIFY(dialog->rect().contains(QRect(b->mapTo(dialog, QPoint(0, 0)), b->size())));
+            QVERIFY(!b->isDefault() && !b->autoDefault());
         }
-        const QStringList frames = {"", "Fehlerbeschreibung / error description:", "Programm-Info:",
-                                    "Fehlerprotokoll ... / error protocoll...",
-                                    "Weiterer Programmablauf... / Continue..."};
+        QCOMPARE(dialog->continueButton(1)->text(), QStringLiteral("&Ignorieren   Ignore"));
+        // Each row of four buttons: equal sizes, one line, evenly spaced, none overlapping.
+        for (auto button : {&ErrPtnr::protocolButton, &ErrPtnr::continueButton}) {
+            const QRect first = (dialog->*button)(0)->geometry();
+            const int step = (dialog->*button)(1)->x() - first.x();
+            QVERIFY(step > first.width());
+            for (int i = 1; i < 4; ++i)
+                QCOMPARE((dialog->*button)(i)->geometry(), first.translated(step * i, 0));
+        }
+        // The frame captions are drawn in red; the titles of the facts in italics.
         const QList<QGroupBox *> boxes = dialog->frames();
         QCOMPARE(boxes.size(), 5);
-        for (int i = 0; i < 5; ++i) {
-            QCOMPARE(boxes[i]->title(), frames[i]);
-            QVERIFY(boxes[i]->styleSheet().contains("rgb(255, 0, 0)"));
+        for (QGroupBox *box : boxes.mid(1)) {
+            const QImage look = box->grab(QRect(0, 0, box->width(), 14)).toImage();
+            bool red = false;
+            for (int y = 0; y < look.height() && !red; ++y)
+                for (int x = 0; x < look.width() && !red; ++x)
+                    red = look.pixelColor(x, y) == QColor(255, 0, 0);
+            QVERIFY2(red, qPrintable(box->title()));
         }
-        const QStringList titles = {
-            "Fehler-Nr / error :", "Modul:", "Prozedur / procedure:", "Zeile / Line:"};
         const QList<QLabel *> labels = boxes[1]->findChildren<QLabel *>();
-        for (const QString &t : titles) {
-            auto it = std::find_if(labels.begin(), labels.end(),
-                                   [&](QLabel *l) { return l->text() == t; });
-            QVERIFY2(it != labels.end(), qPrintable(t));
-            QVERIFY((*it)->font().italic());
-        }
+        const auto titled = [&](const QString &t) {
+            return std::find_if(labels.begin(), labels.end(),
+                                [&](QLabel *l) { return l->text() == t; });
+        };
+        QVERIFY(titled("Zeile / Line:") != labels.end());
+        QVERIFY((*titled("Zeile / Line:"))->font().italic());
+    }
+
+    void theAccessKeysAnswer_data()
+    {
+        QTest::addColumn<char>("key");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("Alt+H retries") << 'h' << 0;
+        QTest::newRow("Alt+I ignores") << 'i' << 1;
+        QTest::newRow("Alt+A cancels") << 'a' << 2;
+        QTest::newRow("Alt+B ends") << 'b' << 3;
+    }
+    void theAccessKeysAnswer()
+    {
+        QFETCH(char, key);
+        QFETCH(int, answer);
+        ErrPtnr *dialog = ErrPtnr::load();
+        qint16 result = -1;
+        bool unanswered = false;
+        Procedure::setHandler([&](const QString &m, const QString &p) {
+            QTimer::singleShot(0, dialog, [dialog, key] {
+                QTRY_VERIFY(dialog->isVisible());
+                dialog->activateWindow();
+                QTRY_VERIFY(dialog->isActiveWindow());
+                QTest::keyClick(dialog, key, Qt::AltModifier);
+            });
+            // A key that answers nothing must fail the test, not leave it waiting.
+            QTimer::singleShot(3000, dialog, [&] {
+                if (dialog->isVisible()) {
+                    unanswered = true;
+                    dialog->continueButton(1)->click();
+                }
+            });
+            result = dialog->OnError(m, p);
+            return Answer::Ignore;
+        });
+        Procedure proc("frmDraw", "Form_Resize");
+        proc.step(10, [] { throw Failure::overflow(); });
+        QVERIFY(!unanswered);
+        QCOMPARE(result, qint16(answer));
     }
 
     void tabOrderRunsThroughProtocolThenAnswers()

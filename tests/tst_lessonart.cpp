@@ -1,3 +1,4 @@
+#include "base/resources.h"
 #include "genart/artbuild.h"
 #include "genart/lessons.h"
 #include "genart/rle8.h"
@@ -6,8 +7,6 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
-
-void malvoraInitResources();
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "app/allgemein.h"
 #include "app/playwav.h"
 #include "base/procedure.h"
+#include "base/resources.h"
 #include "gensounds/wavencode.h"
 #include "platform/soundplayer.h"
 #include "reportrecorder.h"
@@ -25,8 +26,6 @@
 #include <csignal>
 #include <sys/prctl.h>
 #endif
-
-void malvoraInitResources();
 
 namespace {
 

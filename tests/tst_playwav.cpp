@@ -4,6 +4,8 @@
 #include "app/allgemein.h"
 #include "app/playwav.h"
 #include "base/procedure.h"
+#include "base/resources.h"
+#include "common/littleendian.h"
 #include "platform/soundplayer.h"
 #include "reportrecorder.h"
 
@@ -17,8 +19,6 @@
 #include <QtEndian>
 #include <cmath>
 #include <cstring>
-
-void malvoraInitResources();
 
 namespace {
 
@@ -34,16 +34,8 @@ QByteArray resource(int id)
 QByteArray pcm16Wav(const std::vector<qint16> &samples, int rate, int channels)
 {
     QByteArray out;
-    const auto put16 = [&](quint16 v) {
-        char b[2];
-        qToLittleEndian(v, b);
-        out.append(b, 2);
-    };
-    const auto put32 = [&](quint32 v) {
-        char b[4];
-        qToLittleEndian(v, b);
-        out.append(b, 4);
-    };
+    const auto put16 = [&](quint16 v) { putLittle16(out, v); };
+    const auto put32 = [&](quint32 v) { putLittle32(out, v); };
     const quint32 data = quint32(samples.size() * 2);
     out.append("RIFF");
     put32(36 + data);

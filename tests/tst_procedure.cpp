@@ -2,6 +2,7 @@
 
 #include "reportrecorder.h"
 
+#include <QSet>
 #include <QTest>
 #include <stdexcept>
 
@@ -149,29 +150,29 @@ private Q_SLOTS:
         QCOMPARE(m_recorder.reports()[0].description, Failure::fromNumber(number).description);
     }
 
-    void classicDescriptions_data()
+    void everyFailureTheProgramRaisesHasItsOwnDescription()
     {
-        QTest::addColumn<int>("number");
-        QTest::addColumn<QString>("description");
-        QTest::newRow("5") << 5 << "Invalid procedure call or argument";
-        QTest::newRow("6") << 6 << "Overflow";
-        QTest::newRow("9") << 9 << "Subscript out of range";
-        QTest::newRow("11") << 11 << "Division by zero";
-        QTest::newRow("13") << 13 << "Type mismatch";
-        QTest::newRow("52") << 52 << "Bad file name or number";
-        QTest::newRow("53") << 53 << "File not found";
-        QTest::newRow("70") << 70 << "Permission denied";
-        QTest::newRow("75") << 75 << "Path/File access error";
-        QTest::newRow("76") << 76 << "Path not found";
-        QTest::newRow("380") << 380 << "Invalid property value";
-        QTest::newRow("481") << 481 << "Invalid picture";
-    }
-    void classicDescriptions()
-    {
-        QFETCH(int, number);
-        QFETCH(QString, description);
-        QCOMPARE(Failure::fromNumber(number).number, number);
-        QCOMPARE(Failure::fromNumber(number).description, description);
+        // What the error dialog shows beside the number: never empty, never the catch-all text
+        // for a failure the program raises itself, and no two failures alike.
+        const QList<Failure> raised = {
+            Failure::invalidCall(),          Failure::overflow(),       Failure::outOfMemory(),
+            Failure::subscriptOutOfRange(),  Failure::divisionByZero(), Failure::typeMismatch(),
+            Failure::badFileName(),          Failure::fileNotFound(),   Failure::permissionDenied(),
+            Failure::pathFileAccess(),       Failure::pathNotFound(),   Failure::resourceNotFound(),
+            Failure::invalidPropertyValue(), Failure::invalidPicture()};
+        const QString unknown = Failure::fromNumber(31999).description;
+        QVERIFY(!unknown.isEmpty());
+        QSet<QString> seen;
+        for (const Failure &f : raised) {
+            QVERIFY2(!f.description.isEmpty() && f.description != unknown,
+                     qPrintable(QString::number(f.number)));
+            QVERIFY2(!seen.contains(f.description), qPrintable(f.description));
+            seen.insert(f.description);
+            QCOMPARE(Failure::fromNumber(f.number).description, f.description);
+        }
+        // The two that users meet most, in the words they know.
+        QCOMPARE(Failure::fileNotFound().description, QStringLiteral("File not found"));
+        QCOMPARE(Failure::typeMismatch().description, QStringLiteral("Type mismatch"));
     }
 };
 

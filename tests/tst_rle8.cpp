@@ -1,3 +1,4 @@
+#include "common/littleendian.h"
 #include "genart/lessons.h"
 #include "genart/rle8.h"
 
@@ -9,15 +10,8 @@
 
 namespace {
 
-quint32 u32(const QByteArray &data, int at)
-{
-    return qFromLittleEndian<quint32>(data.constData() + at);
-}
-
-quint16 u16(const QByteArray &data, int at)
-{
-    return qFromLittleEndian<quint16>(data.constData() + at);
-}
+constexpr auto u32 = little32;
+constexpr auto u16 = little16;
 
 // A decoder stricter than any reader: every row is filled exactly, absolute runs hold 3 to 255
 // pixels with their pad byte, no delta escapes, and the end-of-bitmap mark ends the data. Returns

@@ -1,6 +1,8 @@
 // The seven sound effects compiled into the program: the exact WAV format of each, that they
 // decode, that they are soft and start and end in silence, and that the generator writing them is
 // deterministic.
+#include "base/resources.h"
+#include "common/littleendian.h"
 #include "gensounds/sounds.h"
 #include "gensounds/wavencode.h"
 
@@ -12,8 +14,6 @@
 #include <cmath>
 #include <optional>
 #include <sndfile.h>
-
-void malvoraInitResources();
 
 namespace {
 
@@ -31,15 +31,8 @@ struct WavInfo
     std::optional<quint32> factFrames;
 };
 
-quint16 u16(const QByteArray &b, qsizetype at)
-{
-    return qFromLittleEndian<quint16>(b.constData() + at);
-}
-
-quint32 u32(const QByteArray &b, qsizetype at)
-{
-    return qFromLittleEndian<quint32>(b.constData() + at);
-}
+constexpr auto u16 = little16;
+constexpr auto u32 = little32;
 
 // Parses the chunk structure; on a structural fault fills `fault` and returns nothing.
 std::optional<WavInfo> parseWav(const QByteArray &b, QString *fault)

@@ -9,9 +9,9 @@
 #include "settingsfixture.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHostInfo>
 #include <QProcess>
 #include <QTemporaryDir>

@@ -1,12 +1,11 @@
 #include "app/startup.h"
+#include "base/resources.h"
 
 #include "base/procedure.h"
 #include "errors/errptnr.h"
 
 #include <QApplication>
 #include <QIcon>
-
-void malvoraInitResources();
 
 void prepareApplication(QApplication &app)
 {

@@ -1,3 +1,4 @@
+#include "base/artcolors.h"
 #include "genart/curwriter.h"
 #include "genart/gifwriter.h"
 #include "genart/pictures.h"
@@ -605,7 +606,7 @@ void TestPictures::logosDifferByLanguage()
 void TestPictures::sliderParts()
 {
     const QImage rail(path("art/rail.png"));
-    const QColor beige(222, 191, 120);
+    const QColor beige(ArtColors::kGold);
     QCOMPARE(rail.pixelColor(1, 66), beige);
     QCOMPARE(rail.pixelColor(16, 66), beige);
     QVERIFY(luminance(rail.pixel(9, 66)) < luminance(beige.rgb()) - 40);

@@ -1,5 +1,7 @@
 #include "pictures.h"
 
+#include "base/artcolors.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
@@ -9,7 +11,7 @@
 
 namespace {
 
-const QColor kBeige(222, 191, 120);
+const QColor kBeige(ArtColors::kGold);
 const QColor kEngraveDark(112, 80, 30);
 const QColor kEngraveLight(250, 236, 200);
 

@@ -4,12 +4,15 @@
 #include "drawing/helpmenu.h"
 #include "start/frminfo.h"
 
+void showStartWindowPointer(Qt::CursorShape shape)
+{
+    if (frmInfo *start = frmInfo::loadedInstance())
+        start->setCursor(shape);
+}
+
 Allgemein::StartWindows startWindows()
 {
-    frmDraw::setStartWindowPointer([](Qt::CursorShape shape) {
-        if (frmInfo *start = frmInfo::loadedInstance())
-            start->setCursor(shape);
-    });
+    frmDraw::setStartWindowPointer(showStartWindowPointer);
     HelpMenu::setAboutWindow([](QWidget *owner) { frmInfo::showAbout(owner); });
     Allgemein::StartWindows windows;
     windows.showStartWindow = [] { frmInfo::showStart(); };

@@ -1,6 +1,6 @@
 #include "app/allgemein.h"
 #include "app/startup.h"
-#include "drawing/frmdraw.h"
+#include "start/startwindows.h"
 
 #include <QApplication>
 
@@ -8,12 +8,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     prepareApplication(app);
-    Allgemein::StartWindows windows;
-    // Until the start window exists, the drawing window is shown as soon as it has loaded.
-    windows.loadDrawWindow = [] {
-        frmDraw::load()->show();
-        Allgemein::DrawWindowShown = kTrue;
-    };
-    Allgemein::Main(windows);
+    // The start window shows the drawing window when it closes.
+    Allgemein::Main(startWindows());
     return app.exec();
 }

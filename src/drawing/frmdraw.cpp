@@ -5,14 +5,17 @@
 #include "base/artcolors.h"
 #include "base/procedure.h"
 #include "base/vbcolor.h"
+#include "controls/languageflag.h"
 #include "controls/vbebutton.h"
 #include "drawing/drawingcanvas.h"
 #include "drawing/drawlayout.h"
+#include "drawing/helpmenu.h"
 #include "drawing/pencilcursor.h"
 #include "drawing/toolbarpanel.h"
 #include "print/drucker.h"
 
 #include <QCloseEvent>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
@@ -36,8 +39,6 @@ struct FlagPlace
 };
 const FlagPlace kFlags[6] = {{0, 36, 234}, {1, 68, 234}, {4, 100, 234},
                              {6, 36, 254}, {2, 68, 254}, {3, 100, 254}};
-const char *const kFlagTips[7] = {"Deutsch", "English", "Svenska", "Italiano",
-                                  "Español", nullptr,   "Français"};
 
 } // namespace
 
@@ -83,6 +84,7 @@ frmDraw::frmDraw() : QWidget(nullptr), FormOf(this)
     m_lblCopyright->hide();
 
     buildPanel();
+    m_mnuHelp = new HelpMenu(this);
 }
 
 void frmDraw::buildPanel()
@@ -100,10 +102,9 @@ void frmDraw::buildPanel()
         m_vbeButton[i] = b;
     }
     for (const FlagPlace &f : kFlags) {
-        auto *flag = new QLabel(m_picPanel);
-        flag->setGeometry(f.left, f.top, 32, 20);
-        flag->setPixmap(QPixmap(QStringLiteral(":/art/flag%1.png").arg(f.index)));
-        flag->setToolTip(QString::fromUtf8(kFlagTips[f.index]));
+        auto *flag = new LanguageFlag(f.index, m_picPanel);
+        flag->move(f.left, f.top);
+        connect(flag, &LanguageFlag::Click, this, &frmDraw::imgLang_Click);
         m_imgLang[f.index] = flag;
     }
 }
@@ -111,9 +112,11 @@ void frmDraw::buildPanel()
 void frmDraw::Form_Load()
 {
     Procedure proc("frmDraw", "Form_Load");
+    proc.step(10, [] { setStartPointer(Qt::WaitCursor); });
     proc.step(20, [this] {
         Drucker::GetPrinterMargins(MarginLeft, MarginRight, MarginTop, MarginBottom);
     });
+    proc.step(30, [] { setStartPointer(Qt::ArrowCursor); });
     proc.step(40, [this] { m_picBild->setCursor(pencilCursor()); });
     proc.step(50, [this] { button(ToolButton::Undo)->setEnabled(false); });
     proc.step(60, [this] {
@@ -122,6 +125,7 @@ void frmDraw::Form_Load()
     });
     proc.step(70, [this] { m_picBild->setPenColor(colorFromVb(PenColor)); });
     proc.step(80, [this] { m_picBild->setPenWidth(PenWidth); });
+    proc.step(90, [] { setStartPointer(Qt::ArrowCursor); });
 }
 
 void frmDraw::picBild_MouseDown(QPointF position)
@@ -154,7 +158,8 @@ void frmDraw::picBild_MouseUp(QPointF)
 void frmDraw::vbeButton_Click(int index)
 {
     // The toolbar's commands are added one by one; a button without its command does nothing.
-    Q_UNUSED(index);
+    if (index == int(ToolButton::Help))
+        m_mnuHelp->popup(QCursor::pos());
 }
 
 void frmDraw::Form_Resize()
@@ -196,6 +201,13 @@ void frmDraw::Form_Resize()
     proc.step(160, [&] { m_lblCopyright->move(l.copyright.toPoint()); });
     proc.step(165, [&] { m_lblCopyright->show(); });
     update();
+}
+
+void frmDraw::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        Form_Activate();
 }
 
 void frmDraw::resizeEvent(QResizeEvent *event)

@@ -1,14 +1,17 @@
 #pragma once
 
 #include "base/forms.h"
+#include "controls/languageflag.h"
 #include "drawing/toolbutton.h"
 
 #include <QImage>
 #include <QPixmap>
 #include <QWidget>
 #include <array>
+#include <functional>
 
 class DrawingCanvas;
+class HelpMenu;
 class QLabel;
 class ToolbarPanel;
 class vbeButton;
@@ -22,7 +25,9 @@ public:
     DrawingCanvas *picBild() const { return m_picBild; }
     const QImage &picOld() const { return m_picOld; }
     vbeButton *button(ToolButton which) const { return m_vbeButton[std::size_t(which)]; }
-    QLabel *flag(int index) const { return m_imgLang[index]; }
+    LanguageFlag *flag(int index) const { return m_imgLang[index]; }
+    QLabel *imgLogo(int index) const { return m_imgLogo[index]; }
+    HelpMenu *mnuHelp() const { return m_mnuHelp; }
     ToolbarPanel *panel() const { return m_picPanel; }
     qint16 DrawActive() const { return m_drawActive; }
 
@@ -36,8 +41,19 @@ public:
     void picBild_MouseUp(QPointF position);
     void vbeButton_Click(int index);
     void Form_Resize();
+    // The texts of the current language and its logo (drawtexts.cpp); a flag's click.
+    void Sprache();
+    void imgLang_Click(int index);
+
+    // How the load step turns the start window's pointer into the hourglass and back; the start
+    // window registers it, so that this window need not know that one.
+    using PointerHook = std::function<void(Qt::CursorShape)>;
+    static void setStartWindowPointer(PointerHook hook);
+    // What Sprache does for the other windows' texts (the lesson window's tooltips).
+    static void setOtherWindowsTexts(std::function<void()> hook);
 
 protected:
+    void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
@@ -47,6 +63,9 @@ private:
     frmDraw();
     void Form_Load() override;
     void buildPanel();
+    void Form_Activate();
+    void switchOtherWindowsTexts();
+    static void setStartPointer(Qt::CursorShape shape);
 
     DrawingCanvas *m_picBild = nullptr;
     QImage m_picOld;
@@ -55,10 +74,12 @@ private:
     QLabel *m_lblCopyright = nullptr;
     std::array<QLabel *, 2> m_imgLogo{};
     std::array<vbeButton *, kToolButtonCount> m_vbeButton{};
-    std::array<QLabel *, 7> m_imgLang{}; // no flag 5
+    std::array<LanguageFlag *, 7> m_imgLang{}; // no flag 5
+    HelpMenu *m_mnuHelp = nullptr;
     QImage m_background;
     QPixmap m_backdrop; // the background stretched over the client area by the last layout pass
     qint16 m_drawActive = 0;
     bool m_logosStretched = false;
     bool m_closing = false;
+    bool m_inSprache = false;
 };

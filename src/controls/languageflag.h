@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QLabel>
+
+// One of the language flags (imgLang): the country's flag, 32 x 20 pixels, with the language's
+// own name as its tooltip in every language. Its index is the language index it chooses; a click
+// with the left button raises Click with that index.
+class LanguageFlag final : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit LanguageFlag(int index, QWidget *parent = nullptr);
+
+    int index() const { return m_index; }
+
+    // The language indexes that have a flag, and the fixed tooltip of each ("" for index 5).
+    static constexpr int kIndexes[6] = {0, 1, 2, 3, 4, 6};
+    static QString tipOf(int index);
+
+Q_SIGNALS:
+    void Click(int index);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    int m_index;
+    bool m_pressed = false;
+};

@@ -1,0 +1,21 @@
+#include "start/startwindows.h"
+
+#include "drawing/frmdraw.h"
+#include "drawing/helpmenu.h"
+#include "start/frminfo.h"
+
+void showStartWindowPointer(Qt::CursorShape shape)
+{
+    if (frmInfo *start = frmInfo::loadedInstance())
+        start->setCursor(shape);
+}
+
+Allgemein::StartWindows startWindows()
+{
+    frmDraw::setStartWindowPointer(showStartWindowPointer);
+    HelpMenu::setAboutWindow([](QWidget *owner) { frmInfo::showAbout(owner); });
+    Allgemein::StartWindows windows;
+    windows.showStartWindow = [] { frmInfo::showStart(); };
+    windows.loadDrawWindow = [] { frmDraw::load(); };
+    return windows;
+}

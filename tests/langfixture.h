@@ -1,0 +1,43 @@
+#pragma once
+
+#include "app/allgemein.h"
+#include "app/langtable.h"
+
+#include <QFile>
+#include <QString>
+#include <initializer_list>
+
+// Language files whose every text names its language and number ("en 130"), so that a text
+// shown under the wrong number or from the wrong file is seen at once. Written into `folder`,
+// and LangFiles points at them.
+namespace LangFixture {
+
+inline constexpr const char *kCodes[7] = {"de", "en", "sv", "it", "es", nullptr, "fr"};
+inline constexpr qint16 kIds[] = {100, 113, 114, 115, 119, 120, 121, 122, 123, 124, 125,
+                                  128, 129, 130, 131, 132, 133, 134, 135, 140, 142, 143};
+
+inline QString text(int language, qint16 id)
+{
+    return QStringLiteral("%1 %2").arg(QLatin1String(kCodes[language])).arg(id);
+}
+
+inline bool install(const QString &folder)
+{
+    for (std::size_t i = 0; i < Allgemein::LangFiles.size(); ++i) {
+        Allgemein::LangFiles[i] = LangTable::filePath(folder, i);
+        if (!kCodes[i])
+            continue;
+        QByteArray content = "[Lang]\r\n";
+        for (qint16 id : kIds)
+            content += QStringLiteral("%1=%2\r\n")
+                           .arg(id, 4, 10, QLatin1Char('0'))
+                           .arg(text(int(i), id))
+                           .toLatin1();
+        QFile f(Allgemein::LangFiles[i]);
+        if (!f.open(QIODevice::WriteOnly) || f.write(content) != content.size())
+            return false;
+    }
+    return true;
+}
+
+} // namespace LangFixture

@@ -1,0 +1,283 @@
+#include "app/allgemein.h"
+#include "app/langtable.h"
+#include "base/maker.h"
+#include "controls/languageflag.h"
+#include "controls/vbebutton.h"
+#include "drawing/drawingcanvas.h"
+#include "drawing/frmdraw.h"
+#include "drawing/helpmenu.h"
+#include "langfixture.h"
+#include "platform/desktop.h"
+#include "reportrecorder.h"
+#include "settingsfixture.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+void malvoraInitResources();
+
+namespace {
+// The tooltip text of each toolbar button, in button order.
+constexpr qint16 kTipIds[kToolButtonCount] = {130, 143, 125, 133, 122, 140, 119, 120, 131, 115};
+} // namespace
+
+// The drawing window's texts in the chosen language: the flags, Sprache at every activation,
+// the logo, and the help menu with its three items.
+class TestLanguages : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_config;
+    QTemporaryDir m_langs;
+    ReportRecorder m_recorder; // nothing here may report a failure unless a test says so
+    frmDraw *m_form = nullptr;
+    int m_otherTexts = 0;
+    QList<QUrl> m_opened;
+    QList<QWidget *> m_aboutOwners;
+
+    // Every text Sprache sets, in order: ten tooltips, then the three menu captions.
+    QStringList shownTexts() const
+    {
+        QStringList texts;
+        for (int i = 0; i < kToolButtonCount; ++i)
+            texts << m_form->button(ToolButton(i))->ToolTipText();
+        texts << m_form->mnuHelp()->title() << m_form->mnuHelp()->mnuHilfe()->text()
+              << m_form->mnuHelp()->mnuUeber()->text();
+        return texts;
+    }
+    static QStringList expectedTexts(int language)
+    {
+        QStringList texts;
+        for (qint16 id : kTipIds)
+            texts << LangFixture::text(language, id);
+        for (qint16 id : {qint16(120), qint16(121), qint16(113)})
+            texts << LangFixture::text(language, id);
+        return texts;
+    }
+    bool germanLogo() const { return m_form->imgLogo(0)->isVisibleTo(m_form); }
+    bool otherLogo() const { return m_form->imgLogo(1)->isVisibleTo(m_form); }
+
+    void activateAgain()
+    {
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_config.isValid() && m_langs.isValid());
+        qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
+        malvoraInitResources();
+        Allgemein::SoundOn = kFalse;
+        Allgemein::PenWidth = 5;
+        frmDraw::setOtherWindowsTexts([this] { ++m_otherTexts; });
+        Desktop::setOpenUrlHandler([this](const QUrl &url) { m_opened << url; });
+        HelpMenu::setAboutWindow([this](QWidget *owner) { m_aboutOwners << owner; });
+        m_form = frmDraw::load();
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form));
+    }
+
+    void init()
+    {
+        QVERIFY(LangFixture::install(m_langs.path()));
+        QFile::remove(SettingsFixture::iniPath());
+        Allgemein::LangIndex = 0;
+        Allgemein::SoundOn = kFalse;
+        m_form->Sprache();
+        m_otherTexts = 0;
+        m_opened.clear();
+        m_aboutOwners.clear();
+        m_recorder.clear();
+    }
+
+    void cleanup()
+    {
+        QVERIFY2(m_recorder.reports().isEmpty(), qPrintable(m_recorder.briefs().join(u' ')));
+        m_form->mnuHelp()->hide();
+    }
+
+    void cleanupTestCase()
+    {
+        Desktop::setOpenUrlHandler(nullptr);
+        HelpMenu::setAboutWindow(nullptr);
+        frmDraw::setOtherWindowsTexts(nullptr);
+        Allgemein::LangIndex = 0;
+    }
+
+    void theEnglishFlagWhileGermanSwitchesEveryTextAndTheLogoButNotTheDrawing()
+    {
+        QCOMPARE(shownTexts(), expectedTexts(0));
+        QVERIFY(germanLogo() && !otherLogo());
+        QTest::mouseClick(m_form->picBild(), Qt::LeftButton, {}, QPoint(120, 90));
+        const QImage drawing = m_form->picBild()->image();
+
+        QTest::mouseClick(m_form->flag(1), Qt::LeftButton, {}, QPoint(16, 10));
+
+        QCOMPARE(Allgemein::LangIndex, qint16(1));
+        QVERIFY(SettingsFixture::readIni().contains("Sprache=1"));
+        QCOMPARE(shownTexts(), expectedTexts(1));
+        QVERIFY(!germanLogo() && otherLogo());
+        QCOMPARE(m_otherTexts, 1); // the lesson window's tooltips switch with them
+        QCOMPARE(m_form->picBild()->image(), drawing);
+        QVERIFY(m_form->button(ToolButton::Undo)->isEnabled());
+        QCOMPARE(m_form->mnuHelp()->mnuEmail()->text(), QStringLiteral("E-Mail"));
+    }
+
+    void everyFlagChoosesItsLanguageAndLogo_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::newRow("German to French shows the other logo") << 0 << 6;
+        QTest::newRow("English to Swedish keeps the other logo") << 1 << 2;
+        QTest::newRow("Italian to Spanish keeps the other logo") << 3 << 4;
+        QTest::newRow("Spanish to Italian keeps the other logo") << 4 << 3;
+        QTest::newRow("French back to German shows the German logo") << 6 << 0;
+    }
+    void everyFlagChoosesItsLanguageAndLogo()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        Allgemein::LangIndex = qint16(from);
+        m_form->Sprache();
+        QTest::mouseClick(m_form->flag(to), Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(Allgemein::LangIndex, qint16(to));
+        QVERIFY(SettingsFixture::readIni().contains("Sprache=" + QByteArray::number(to)));
+        QCOMPARE(shownTexts(), expectedTexts(to));
+        QCOMPARE(germanLogo(), to == 0);
+        QCOMPARE(otherLogo(), to != 0);
+    }
+
+    void theCurrentFlagOnlyPlaysItsSound()
+    {
+        Allgemein::LangIndex = 1;
+        m_form->Sprache();
+        m_otherTexts = 0;
+        m_form->button(ToolButton::Clear)->setToolTipText(QStringLiteral("untouched"));
+        Allgemein::SoundOn = kTrue;
+        Allgemein::SoundBuffer.clear();
+        QTest::mouseClick(m_form->flag(1), Qt::LeftButton, {}, QPoint(16, 10));
+        QFile wav(QStringLiteral(":/wav/101.wav"));
+        QVERIFY(wav.open(QIODevice::ReadOnly));
+        QCOMPARE(Allgemein::SoundBuffer, wav.readAll());
+        QCOMPARE(Allgemein::LangIndex, qint16(1));
+        QVERIFY(!QFile::exists(SettingsFixture::iniPath()));
+        QCOMPARE(m_form->button(ToolButton::Clear)->ToolTipText(), QStringLiteral("untouched"));
+        QCOMPARE(m_otherTexts, 0);
+    }
+
+    void onlyALeftClickOnTheFlagChooses()
+    {
+        QTest::mouseClick(m_form->flag(2), Qt::RightButton, {}, QPoint(16, 10));
+        QCOMPARE(Allgemein::LangIndex, qint16(0));
+        // pressed on the flag, released beside it
+        QTest::mousePress(m_form->flag(2), Qt::LeftButton, {}, QPoint(16, 10));
+        QTest::mouseRelease(m_form->flag(2), Qt::LeftButton, {}, QPoint(40, 10));
+        QCOMPARE(Allgemein::LangIndex, qint16(0));
+        QVERIFY(!QFile::exists(SettingsFixture::iniPath()));
+    }
+
+    void aMissingLanguageFileEmptiesTheTextsButNotEMailOrTheFlags()
+    {
+        QVERIFY(QFile::remove(Allgemein::LangFiles[1]));
+        QTest::mouseClick(m_form->flag(1), Qt::LeftButton, {}, QPoint(16, 10));
+        QCOMPARE(Allgemein::LangIndex, qint16(1));
+        for (const QString &text : shownTexts())
+            QCOMPARE(text, QString());
+        QVERIFY(otherLogo());
+        QCOMPARE(m_form->mnuHelp()->mnuEmail()->text(), QStringLiteral("E-Mail"));
+        const QStringList names = {"Deutsch",  "English", "Svenska",
+                                   "Italiano", "Español", "Français"};
+        int n = 0;
+        for (int index : LanguageFlag::kIndexes)
+            QCOMPARE(m_form->flag(index)->toolTip(), names[n++]);
+    }
+
+    void everyActivationPutsTheCurrentLanguageInPlace()
+    {
+        // The start window changed the language while this window was behind it.
+        Allgemein::LangIndex = 2;
+        activateAgain();
+        QCOMPARE(shownTexts(), expectedTexts(2));
+        QVERIFY(otherLogo());
+        QVERIFY(m_otherTexts >= 1);
+    }
+
+    void anErrorDialogOpenedBySpracheDoesNotRunItAgain()
+    {
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form));
+        // "Sprache" was edited to 10: every text lookup is reported. Each report's dialog hands
+        // the activation back to this window while Sprache still runs.
+        Allgemein::LangIndex = 10;
+        m_recorder.answerWith(Answer::Ignore);
+        m_recorder.beforeAnswer([this] {
+            QEvent activation(QEvent::ActivationChange);
+            QCoreApplication::sendEvent(m_form, &activation);
+        });
+        QEvent activation(QEvent::ActivationChange);
+        QCoreApplication::sendEvent(m_form, &activation);
+        m_recorder.beforeAnswer(nullptr);
+        QCOMPARE(m_recorder.reports().size(), kToolButtonCount + 3);
+        for (const ReportRecorder::Report &r : m_recorder.reports())
+            QCOMPARE(r.module + u'.' + r.procedure, QStringLiteral("Allgemein.GetLang"));
+        Allgemein::LangIndex = 0;
+        m_recorder.clear();
+    }
+
+    void theHelpButtonOpensTheMenuWithItsThreeItems()
+    {
+        QCOMPARE(m_form->button(ToolButton::Help)->ToolTipText(), QStringLiteral("de 120"));
+        m_form->vbeButton_Click(int(ToolButton::Help));
+        QTRY_VERIFY(m_form->mnuHelp()->isVisible());
+        const QList<QAction *> items = m_form->mnuHelp()->actions();
+        QCOMPARE(items.size(), 5);
+        QCOMPARE(items[0], m_form->mnuHelp()->mnuHilfe());
+        QVERIFY(items[1]->isSeparator());
+        QCOMPARE(items[2], m_form->mnuHelp()->mnuEmail());
+        QVERIFY(items[3]->isSeparator());
+        QCOMPARE(items[4], m_form->mnuHelp()->mnuUeber());
+        QCOMPARE(items[0]->text(), QStringLiteral("de 121"));
+        QCOMPARE(items[2]->text(), QStringLiteral("E-Mail"));
+        QCOMPARE(items[4]->text(), QStringLiteral("de 113"));
+    }
+
+    void helpOpensThePageBesideTheProgram()
+    {
+        m_form->mnuHelp()->mnuHilfe()->trigger();
+        QCOMPARE(m_opened.size(), 1);
+        QVERIFY(m_opened[0].isLocalFile());
+        QCOMPARE(m_opened[0].toLocalFile(),
+                 QCoreApplication::applicationDirPath() + QStringLiteral("/Malvora.html"));
+    }
+
+    void eMailWritesToTheSupportAddressWithTheTitleAsSubject()
+    {
+        const QString expected = QStringLiteral("mailto:") + QLatin1String(Maker::kSupportMail) +
+                                 QStringLiteral("?Subject=Malvora V");
+        QCOMPARE(HelpMenu::mailAddress(), expected);
+        m_form->mnuHelp()->mnuEmail()->trigger();
+        QCOMPARE(m_opened.size(), 1);
+        QCOMPARE(m_opened[0].scheme(), QStringLiteral("mailto"));
+        QCOMPARE(m_opened[0].toString(), expected);
+    }
+
+    void aboutShowsTheAboutWindowOverTheDrawingWindow()
+    {
+        m_form->mnuHelp()->mnuUeber()->trigger();
+        QCOMPARE(m_aboutOwners, QList<QWidget *>{m_form});
+        QVERIFY(m_opened.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestLanguages)
+#include "tst_languages.moc"

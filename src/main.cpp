@@ -1,6 +1,7 @@
 #include "app/allgemein.h"
 #include "app/startup.h"
 #include "drawing/frmdraw.h"
+#include "palette/frmcolor.h"
 
 #include <QApplication>
 
@@ -8,6 +9,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     prepareApplication(app);
+    frmDraw::showPalette = [] { frmColor::showOwned(); };
     Allgemein::StartWindows windows;
     // Until the start window exists, the drawing window is shown as soon as it has loaded.
     windows.loadDrawWindow = [] {

@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QWidget>
 #include <array>
+#include <functional>
 
 class DrawingCanvas;
 class QLabel;
@@ -36,6 +37,10 @@ public:
     void picBild_MouseUp(QPointF position);
     void vbeButton_Click(int index);
     void Form_Resize();
+
+    // Shows the palette window above this one. The palette reaches into this window (its canvas
+    // takes the pen), so this window cannot name it: main.cpp hands it in.
+    static inline std::function<void()> showPalette;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -25,12 +25,17 @@ need() {
 
 start_display() {
     need Xvfb openbox xdotool wmctrl xwininfo import convert
-    local n
-    for n in $(seq 90 140); do
-        [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ] || break
-    done
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+    local n=""
+    # Xvfb picks a free display itself and tells its number, so tests running side by side never
+    # race for the same one.
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
     PIDS+=($!)
+    for _ in $(seq 100); do
+        n=$(tr -dc 0-9 <"$WORK/display")
+        [ -n "$n" ] && break
+        sleep 0.05
+    done
+    [ -n "$n" ] || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
     export DISPLAY=":$n"
     for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
     openbox >"$WORK/openbox.log" 2>&1 &

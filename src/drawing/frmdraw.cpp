@@ -158,8 +158,16 @@ void frmDraw::picBild_MouseUp(QPointF)
 void frmDraw::vbeButton_Click(int index)
 {
     // The toolbar's commands are added one by one; a button without its command does nothing.
+    Procedure proc("frmDraw", "vbeButton_Click");
     if (index == int(ToolButton::Help))
         m_mnuHelp->popup(QCursor::pos());
+    if (index == int(ToolButton::Palette)) {
+        proc.step(400, [] {
+            if (showPalette)
+                showPalette();
+        });
+        proc.step(410, [] { PaletteShown = kTrue; });
+    }
 }
 
 void frmDraw::Form_Resize()
@@ -200,6 +208,10 @@ void frmDraw::Form_Resize()
     });
     proc.step(160, [&] { m_lblCopyright->move(l.copyright.toPoint()); });
     proc.step(165, [&] { m_lblCopyright->show(); });
+    proc.step(180, [] {
+        if (PaletteShown && showPalette)
+            showPalette();
+    });
     update();
 }
 

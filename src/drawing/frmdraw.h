@@ -52,6 +52,10 @@ public:
     // What Sprache does for the other windows' texts (the lesson window's tooltips).
     static void setOtherWindowsTexts(std::function<void()> hook);
 
+    // Shows the palette window above this one. The palette reaches into this window (its canvas
+    // takes the pen), so this window cannot name it: main.cpp hands it in.
+    static inline std::function<void()> showPalette;
+
 protected:
     void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

@@ -2,6 +2,7 @@
 
 #include "drawing/frmdraw.h"
 #include "drawing/helpmenu.h"
+#include "palette/frmcolor.h"
 #include "start/frminfo.h"
 
 void showStartWindowPointer(Qt::CursorShape shape)
@@ -13,6 +14,7 @@ void showStartWindowPointer(Qt::CursorShape shape)
 Allgemein::StartWindows startWindows()
 {
     frmDraw::setStartWindowPointer(showStartWindowPointer);
+    frmDraw::showPalette = [] { frmColor::showOwned(); };
     HelpMenu::setAboutWindow([](QWidget *owner) { frmInfo::showAbout(owner); });
     Allgemein::StartWindows windows;
     windows.showStartWindow = [] { frmInfo::showStart(); };

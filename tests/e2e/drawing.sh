@@ -45,7 +45,9 @@ wait_exit $APP 100 || fail "the program did not end when its window was closed"
 for key in Sound Width Image Color PSize CShow Gitter; do
     grep -q "^$key=" "$INI" || fail "$key missing from the settings: $(cat "$INI")"
 done
-[ "$(grep -c '=' "$INI")" = 7 ] || fail "settings hold more than the seven keys: $(cat "$INI")"
+# Beside the seven options only the palette's place (it opens at start) may be there.
+[ "$(grep -v -E '^(CLeft|CTop)=' "$INI" | grep -c '=')" = 7 ] \
+    || fail "settings hold more than the seven keys: $(cat "$INI")"
 pass "closing the window ended the program and saved the seven options"
 
 printf '[Optionen]\nWidth=abc\nSound=0\n' >"$INI"

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "base/forms.h"
+
+#include <QPixmap>
+#include <QWidget>
+
+class ColorField;
+class cpvSlider;
+class QLabel;
+class vbeButton;
+
+// The palette: a small borderless tool window above the drawing window, from which the child
+// picks the pen colour from a field of swatches and the pen width from 1 to 50 on a slider.
+// Every choice goes to the drawing canvas at once. Its close button only hides it.
+class frmColor final : public QWidget, public FormOf<frmColor>
+{
+    Q_OBJECT
+public:
+    // Loads the palette at its first showing, then shows it above the drawing window.
+    static void showOwned();
+
+    ColorField *picCol() const { return m_picCol; }
+    cpvSlider *slider() const { return m_cpvSlider; }
+    QLabel *lblWidth() const { return m_lblWidth; }
+    QLabel *lblFCol() const { return m_lblFCol; }
+    vbeButton *closeButton() const { return m_vbeButton; }
+    const QPixmap &backdrop() const { return m_backdrop; }
+
+    void Form_Resize();
+    void cpvSlider_ValueChanged();
+    void picCol_MouseDown(Qt::MouseButton button, QPoint at, QPointF globalPosition);
+    void Form_MouseDown(Qt::MouseButton button, QPointF globalPosition);
+    void vbeButton_Click(int index);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    friend class FormOf<frmColor>;
+    frmColor();
+    void Form_Load() override;
+    void Form_Unload() override;
+    void setShownColor(const QColor &color);
+    qint32 twipsPerPixel() const;
+
+    ColorField *m_picCol = nullptr;
+    cpvSlider *m_cpvSlider = nullptr;
+    QLabel *m_lblWidth = nullptr;
+    QLabel *m_lblFCol = nullptr;
+    vbeButton *m_vbeButton = nullptr;
+    QImage m_imgBg;
+    QPixmap m_backdrop;     // what the layout painted: background and the slider's two outlines
+    bool m_ownMove = false; // moving the window ourselves where the system cannot
+    QPointF m_moveGrab;     // pointer position relative to the window's top-left corner
+};

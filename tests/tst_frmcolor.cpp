@@ -1,0 +1,347 @@
+#include "app/allgemein.h"
+#include "controls/cpvslider.h"
+#include "controls/vbebutton.h"
+#include "drawing/drawingcanvas.h"
+#include "drawing/frmdraw.h"
+#include "palette/colorfield.h"
+#include "palette/frmcolor.h"
+#include "palette/palettegeometry.h"
+#include "reportrecorder.h"
+#include "settingsfixture.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Allgemein;
+
+void malvoraInitResources();
+
+// The palette window: loading with its sound, width, colour and place, the layout, picking a
+// colour with any button, the width slider, closing and reopening from the toolbar, unloading.
+class TestFrmColor : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    frmDraw *m_draw = nullptr;
+
+    DrawingCanvas *canvas() const { return m_draw->picBild(); }
+
+    static QByteArray sound(int id)
+    {
+        QFile f(QStringLiteral(":/wav/%1.wav").arg(id));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // Unloads the palette (if loaded), which writes its place, and loads it again with these
+    // settings, as a new run of the program would.
+    static frmColor *reload(const QByteArray &ini = {})
+    {
+        if (frmColor *old = frmColor::loadedInstance()) {
+            old->unload();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        QFile::remove(SettingsFixture::iniPath());
+        if (!ini.isEmpty() && !SettingsFixture::writeIni(ini))
+            return nullptr;
+        return frmColor::load();
+    }
+
+    static void mouse(QWidget *w, QEvent::Type type, Qt::MouseButton button, QPoint at)
+    {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton
+                                      : type == QEvent::MouseMove        ? Qt::LeftButton
+                                                                         : button;
+        QMouseEvent e(type, QPointF(at), QPointF(w->mapToGlobal(at)), button, held, {});
+        QCoreApplication::sendEvent(w, &e);
+    }
+
+    // The centre of a swatch in picCol's coordinates (inside its 2-pixel border).
+    static QPoint swatch(int row, int column)
+    {
+        return QPoint(2 + (column - 1) * 25 + 12, 2 + (row - 1) * 22 + 11);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        qputenv("XDG_CONFIG_HOME", m_dir.path().toUtf8());
+        malvoraInitResources();
+        SoundOn = kFalse;
+        PaletteShown = kFalse;
+        PenWidth = 5;
+        PenColor = 0;
+        frmDraw::showPalette = [] { frmColor::showOwned(); };
+        m_draw = frmDraw::load();
+        m_draw->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_draw));
+        QVERIFY(!frmColor::loadedInstance()); // not wanted: the layout pass leaves it alone
+    }
+
+    void init()
+    {
+        SoundOn = kFalse;
+        PaletteShown = kFalse;
+        PenWidth = 5;
+        PenColor = 0;
+        canvas()->setPenWidth(9);
+        canvas()->setPenColor(Qt::blue);
+    }
+
+    void defaultPosition_data()
+    {
+        QTest::addColumn<int>("screenWidth");
+        QTest::addColumn<QPoint>("position");
+        QTest::newRow("a screen 15360 twips wide: 4776, and 1267.5 rounds to the even 1268")
+            << 15360 << QPoint(4776, 1268);
+        QTest::newRow("a screen 19200 twips wide") << 19200 << QPoint(7848, 1268);
+    }
+    void defaultPosition()
+    {
+        QFETCH(int, screenWidth);
+        QFETCH(QPoint, position);
+        QCOMPARE(PaletteGeometry::defaultPosition(screenWidth, 9390, 2535), position);
+    }
+
+    void keptOnScreen_data()
+    {
+        QTest::addColumn<QRect>("window");
+        QTest::addColumn<QPoint>("position");
+        const QSize s(626, 169);
+        QTest::newRow("inside stays where it is") << QRect(QPoint(100, 200), s) << QPoint(100, 200);
+        QTest::newRow("off the right edge moves left just enough")
+            << QRect(QPoint(5000, 300), s) << QPoint(1280 - 626, 300);
+        QTest::newRow("above and left of the screen moves to its corner")
+            << QRect(QPoint(-900, -40), s) << QPoint(0, 24);
+        QTest::newRow("below the bottom moves up just enough")
+            << QRect(QPoint(10, 2000), s) << QPoint(10, 1000 - 169);
+        QTest::newRow("wider than the area keeps its left edge on screen")
+            << QRect(QPoint(50, 100), QSize(1400, 169)) << QPoint(0, 100);
+    }
+    void keptOnScreen()
+    {
+        QFETCH(QRect, window);
+        QFETCH(QPoint, position);
+        QCOMPARE(PaletteGeometry::keptInside(window, QRect(0, 24, 1280, 976)), position);
+    }
+
+    void loadingWithTheDesignedWidthLeavesTheCanvasAlone()
+    {
+        ReportRecorder recorder;
+        frmColor *palette = reload();
+        QSignalSpy changed(palette->slider(), &cpvSlider::ValueChanged);
+        QCOMPARE(palette->slider()->Value(), 5);
+        QCOMPARE(palette->lblWidth()->text(), QStringLiteral("5"));
+        QCOMPARE(canvas()->pen().width, 9); // the drawing window sets it itself
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(palette->lblFCol()->palette().color(QPalette::Window), QColor(0, 0, 0));
+        QVERIFY(recorder.reports().isEmpty());
+    }
+
+    void loadingWithAnotherWidthSetsTheCanvas()
+    {
+        ReportRecorder recorder;
+        PenWidth = 12;
+        PenColor = 0x00F0F1; // yellow
+        frmColor *palette = reload();
+        QCOMPARE(palette->slider()->Value(), 12);
+        QCOMPARE(palette->lblWidth()->text(), QStringLiteral("12"));
+        QCOMPARE(canvas()->pen().width, 12);
+        QCOMPARE(PenWidth, qint16(12));
+        QCOMPARE(palette->lblFCol()->palette().color(QPalette::Window), QColor(241, 240, 0));
+        QVERIFY(recorder.reports().isEmpty());
+    }
+
+    void aWidthOutOfRangeIsReportedByTheSlider()
+    {
+        ReportRecorder recorder;
+        PenWidth = 80;
+        frmColor *palette = reload();
+        QCOMPARE(recorder.briefs(), QStringList{"Value:10:380"});
+        QCOMPARE(recorder.reports().first().module, QStringLiteral("cpvSlider"));
+        QCOMPARE(palette->slider()->Value(), 5);
+    }
+
+    void loadingPlacesTheWindow_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QPoint>("position");
+        QTest::addColumn<QStringList>("reports");
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        // 80 % of the free width, half the window's height (1268 twips, 84.53 pixels) from the top.
+        const QPoint byDefault(int(std::nearbyint((screen.width() - 626) * 0.8)), 85);
+        QTest::newRow("without settings at the default place")
+            << QByteArray() << byDefault << QStringList();
+        QTest::newRow("at the stored place, in twips")
+            << QByteArray("[Optionen]\nCLeft=1500\nCTop=3000\n") << QPoint(100, 200)
+            << QStringList();
+        QTest::newRow("a stored place off the screen is brought back onto it")
+            << QByteArray("[Optionen]\nCLeft=99999\nCTop=-5000\n")
+            << QPoint(screen.width() - 626, 0) << QStringList();
+        QTest::newRow("a stored left that is not a number is reported")
+            << QByteArray("[Optionen]\nCLeft=abc\nCTop=3000\n") << QPoint(0, 200)
+            << QStringList{"Form_Load:60:13"};
+    }
+    void loadingPlacesTheWindow()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(QPoint, position);
+        QFETCH(QStringList, reports);
+        ReportRecorder recorder(Answer::Ignore);
+        frmColor *palette = reload(ini);
+        QVERIFY(palette);
+        QCOMPARE(recorder.briefs(), reports);
+        QCOMPARE(palette->pos(), position);
+    }
+
+    void layoutSetsTheSliderIntoThePanel()
+    {
+        ReportRecorder recorder;
+        PenColor = 0x123456;
+        frmColor *palette = reload();
+        palette->show();
+        QVERIFY(QTest::qWaitForWindowExposed(palette));
+        const QImage bg = palette->backdrop().toImage();
+        QCOMPARE(bg.size(), QSize(626, 169));
+        const QColor dark(64, 64, 0), white(Qt::white);
+        QCOMPARE(bg.pixelColor(519, 15), dark);   // top-left of the dark outline
+        QCOMPARE(bg.pixelColor(539, 154), dark);  // its bottom-right
+        QCOMPARE(bg.pixelColor(518, 14), white);  // the white one outside at the top and left
+        QCOMPARE(bg.pixelColor(538, 100), white); // and inside at the right
+        QCOMPARE(bg.pixelColor(539, 100), dark);
+        QCOMPARE(bg.pixelColor(530, 153), white);
+        QCOMPARE(palette->slider()->geometry(), QRect(520, 16, 18, 137));
+        QCOMPARE(palette->slider()->knobPosition().x(), 1.0);
+        QCOMPARE(palette->picCol()->geometry(), QRect(24, 16, 479, 136));
+        QCOMPARE(PenColor, 0x123456); // taken back from lblFCol, where it already was
+        palette->hide();
+    }
+
+    void anyButtonPicksTheColourUnderThePointer_data()
+    {
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QColor>("color");
+        QTest::newRow("left on the full red") << Qt::LeftButton << 3 << 3 << QColor(241, 0, 1);
+        QTest::newRow("right on the lightest grey")
+            << Qt::RightButton << 1 << 2 << QColor(255, 255, 255);
+        QTest::newRow("middle on the darkest yellow")
+            << Qt::MiddleButton << 6 << 6 << QColor(62, 62, 0);
+        QTest::newRow("right on the last hue") << Qt::RightButton << 3 << 19 << QColor(239, 0, 85);
+        QTest::newRow("left on the top dark grey")
+            << Qt::LeftButton << 1 << 1 << QColor(128, 128, 128);
+    }
+    void anyButtonPicksTheColourUnderThePointer()
+    {
+        QFETCH(Qt::MouseButton, button);
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(QColor, color);
+        ReportRecorder recorder;
+        frmColor *palette = reload();
+        const QPoint place = palette->pos();
+        mouse(palette->picCol(), QEvent::MouseButtonPress, button, swatch(row, column));
+        mouse(palette->picCol(), QEvent::MouseButtonRelease, button, swatch(row, column));
+        QCOMPARE(PenColor, PaletteGeometry::vbFromColor(color));
+        QCOMPARE(palette->lblFCol()->palette().color(QPalette::Window), color);
+        QCOMPARE(canvas()->pen().color, color);
+        QCOMPARE(palette->pos(), place); // a press without a move leaves the window
+        QVERIFY(recorder.reports().isEmpty());
+    }
+
+    void draggingTheKnobSetsTheWidthAtOnce()
+    {
+        ReportRecorder recorder;
+        frmColor *palette = reload();
+        cpvSlider *s = palette->slider();
+        QStringList widths;
+        connect(s, &cpvSlider::ValueChanged, this, [&] {
+            widths << QStringLiteral("%1/%2/%3")
+                          .arg(PenWidth)
+                          .arg(palette->lblWidth()->text())
+                          .arg(canvas()->pen().width);
+        });
+        const QPoint knob = s->knobPosition().toPoint() + QPoint(8, 8);
+        mouse(s, QEvent::MouseButtonPress, Qt::LeftButton, knob);
+        mouse(s, QEvent::MouseMove, Qt::NoButton, knob - QPoint(0, 5)); // about two values up
+        mouse(s, QEvent::MouseMove, Qt::NoButton, QPoint(9, -300));
+        QCOMPARE(PenWidth, qint16(50));
+        QCOMPARE(canvas()->pen().width, 50);
+        QCOMPARE(widths.size(), 2);
+        QCOMPARE(widths.last(), QStringLiteral("50/50/50"));
+        QVERIFY(widths.first().startsWith(QStringLiteral("7/7/7")));
+        mouse(s, QEvent::MouseMove, Qt::NoButton, QPoint(9, 600));
+        mouse(s, QEvent::MouseButtonRelease, Qt::LeftButton, QPoint(9, 600));
+        QCOMPARE(PenWidth, qint16(1));
+        QCOMPARE(palette->lblWidth()->text(), QStringLiteral("1"));
+        QCOMPARE(canvas()->pen().width, 1);
+        QVERIFY(recorder.reports().isEmpty());
+    }
+
+    void closingAndReopeningKeepsThePlaceAndPlaysTheOpeningSoundOnce()
+    {
+        ReportRecorder recorder;
+        if (frmColor *old = frmColor::loadedInstance()) {
+            old->unload();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        SoundOn = kTrue;
+        SoundBuffer.clear();
+        m_draw->vbeButton_Click(int(ToolButton::Palette));
+        frmColor *palette = frmColor::loadedInstance();
+        QVERIFY(palette);
+        QCOMPARE(SoundBuffer, sound(106));
+        QCOMPARE(PaletteShown, kTrue);
+        QCOMPARE(palette->parentWidget(), m_draw); // owned by the drawing window
+        QVERIFY(palette->windowFlags().testFlag(Qt::Tool));
+        QVERIFY(palette->windowFlags().testFlag(Qt::FramelessWindowHint));
+        QTRY_VERIFY(palette->isVisible());
+        palette->move(140, 210);
+
+        palette->closeButton()->click();
+        QVERIFY(!palette->isVisible());
+        QCOMPARE(PaletteShown, kFalse);
+        QCOMPARE(SoundBuffer, sound(105));
+        m_draw->Form_Resize(); // not wanted: the layout pass does not bring it back
+        QVERIFY(!palette->isVisible());
+
+        m_draw->vbeButton_Click(int(ToolButton::Palette));
+        QCOMPARE(frmColor::loadedInstance(), palette);
+        QTRY_VERIFY(palette->isVisible());
+        QCOMPARE(SoundBuffer, sound(105)); // no second opening sound
+        QCOMPARE(palette->pos(), QPoint(140, 210));
+        QCOMPARE(PaletteShown, kTrue);
+        palette->hide();
+        m_draw->Form_Resize(); // wanted: every layout pass brings it up again
+        QTRY_VERIFY(palette->isVisible());
+        QVERIFY(recorder.reports().isEmpty());
+    }
+
+    void unloadingWritesThePlaceInTwips()
+    {
+        frmColor *palette = reload();
+        palette->move(120, 230);
+        palette->unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QByteArray ini = SettingsFixture::readIni();
+        QVERIFY2(ini.contains("CLeft=1800"), ini.constData());
+        QVERIFY2(ini.contains("CTop=3450"), ini.constData());
+        QCOMPARE(frmColor::load()->pos(), QPoint(120, 230)); // read back in the next run
+    }
+
+    void cleanupTestCase()
+    {
+        frmDraw::showPalette = nullptr;
+        SoundOn = kFalse;
+    }
+};
+
+QTEST_MAIN(TestFrmColor)
+#include "tst_frmcolor.moc"

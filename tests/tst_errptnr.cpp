@@ -1,10 +1,12 @@
 #include "base/procedure.h"
 #include "errors/errptnr.h"
+#include "errors/protocolfiles.h"
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -47,7 +49,16 @@ class TestErrPtnr : public QObject
         return result;
     }
 
+    QTemporaryDir m_protocolFolder; // the protocol of every report goes here, not beside the test
+
 private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_protocolFolder.isValid());
+        ProtocolFiles::setFolder(m_protocolFolder.path());
+    }
+    void cleanupTestCase() { ProtocolFiles::setFolder(QString()); }
+
     void showsTheFailureAndReturnsTheAnswer_data()
     {
         QTest::addColumn<int>("answer");

@@ -44,13 +44,15 @@ bool append(const QString &path, const QString &text)
 {
     const QByteArray bytes = encode(text);
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+    // Unbuffered, so that nothing left over in a buffer stands in the way of cutting back.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
         return false;
     const qint64 before = file.size();
     if (file.write(bytes) == bytes.size() && file.flush())
         return true;
     // Half a protocol would run into the next one; what was there before stays as it was.
-    file.resize(before);
+    if (!file.isSequential())
+        file.resize(before);
     return false;
 }
 

@@ -47,6 +47,19 @@ QMessageBox::StandardButton showMessage(QWidget *parent, QMessageBox::Icon icon,
                                         QMessageBox::StandardButtons buttons = QMessageBox::Ok)
 {
     QMessageBox box(icon, QString::fromLatin1(kAppTitle), text, buttons, parent);
+    // The texts are broken into lines already; a message box would break them again at half the
+    // screen's width, leaving stray short lines. Its text is as wide as its widest line.
+    for (QLabel *label : box.findChildren<QLabel *>()) {
+        if (label->text() != text)
+            continue;
+        int widest = 0;
+        for (const QString &line : text.split(QLatin1Char('\n')))
+            widest = qMax(widest, label->fontMetrics().horizontalAdvance(line.trimmed()));
+        const QScreen *screen =
+            parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
+        const int limit = screen ? screen->availableGeometry().width() - 200 : widest;
+        label->setMinimumWidth(qMin(widest + 8, limit));
+    }
     return QMessageBox::StandardButton(box.exec());
 }
 

@@ -8,6 +8,21 @@
 
 namespace ProtocolPrinter {
 
+namespace {
+// In a fixed-pitch font a tab stands for the blanks up to the next column of eight.
+QString expandTabs(const QString &line)
+{
+    QString out;
+    for (const QChar c : line) {
+        if (c == QLatin1Char('\t'))
+            out += QString(8 - out.size() % 8, QLatin1Char(' '));
+        else
+            out += c;
+    }
+    return out;
+}
+} // namespace
+
 Outcome print(const QStringList &lines, const QString &jobName)
 {
     // A bare QPrinter silently becomes a PDF printer: only a real default printer counts.
@@ -28,7 +43,6 @@ Outcome print(const QStringList &lines, const QString &jobName)
     const QFontMetricsF metrics(painter.font(), &printer);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
-    option.setTabStopDistance(8 * metrics.horizontalAdvance(QLatin1Char(' ')));
 
     const QRectF page = printer.pageRect(QPrinter::DevicePixel);
     const qreal step = metrics.lineSpacing();
@@ -39,7 +53,7 @@ Outcome print(const QStringList &lines, const QString &jobName)
                 return Outcome::Failed;
             y = 0;
         }
-        painter.drawText(QRectF(0, y, page.width(), step), line, option);
+        painter.drawText(QRectF(0, y, page.width(), step), expandTabs(line), option);
         y += step;
     }
     return painter.end() ? Outcome::Printed : Outcome::Failed;

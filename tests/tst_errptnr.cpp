@@ -1,11 +1,13 @@
 #include "base/procedure.h"
 #include "errors/errptnr.h"
+#include "errors/protocolfiles.h"
 
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -48,7 +50,16 @@ class TestErrPtnr : public QObject
         return result;
     }
 
+    QTemporaryDir m_protocolFolder; // the protocol of every report goes here, not beside the test
+
 private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_protocolFolder.isValid());
+        ProtocolFiles::setFolder(m_protocolFolder.path());
+    }
+    void cleanupTestCase() { ProtocolFiles::setFolder(QString()); }
+
     void showsTheFailureAndReturnsTheAnswer_data()
     {
         QTest::addColumn<int>("answer");

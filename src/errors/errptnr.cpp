@@ -1,18 +1,75 @@
 #include "errors/errptnr.h"
 
+#include "base/maker.h"
 #include "base/procedure.h"
+#include "errors/protocol.h"
+#include "errors/protocolfiles.h"
+#include "errors/protocolmessages.h"
+#include "errors/protocolprinter.h"
+#include "platform/desktop.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QWindow>
 
 namespace {
+
+// The program's title, as the drawing window carries it, heads the protocol's message boxes.
+constexpr const char *kAppTitle = "Malvora V";
+const QString kCrLf = QStringLiteral("\r\n");
+
+std::function<QDateTime()> &protocolClock()
+{
+    static std::function<QDateTime()> c;
+    return c;
+}
+
+QDateTime now()
+{
+    return protocolClock() ? protocolClock()() : QDateTime::currentDateTime();
+}
+
+QString failureText(const ErrorState &err)
+{
+    return QString::number(err.number) + QStringLiteral(" (") + err.description + QLatin1Char(')');
+}
+
+QMessageBox::StandardButton showMessage(QWidget *parent, QMessageBox::Icon icon,
+                                        const QString &text,
+                                        QMessageBox::StandardButtons buttons = QMessageBox::Ok)
+{
+    QMessageBox box(icon, QString::fromLatin1(kAppTitle), text, buttons, parent);
+    // The texts are broken into lines already; a message box would break them again at half the
+    // screen's width, leaving stray short lines. Its text is as wide as its widest line.
+    for (QLabel *label : box.findChildren<QLabel *>()) {
+        if (label->text() != text)
+            continue;
+        int widest = 0;
+        for (const QString &line : text.split(QLatin1Char('\n')))
+            widest = qMax(widest, label->fontMetrics().horizontalAdvance(line.trimmed()));
+        const QScreen *screen =
+            parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
+        const int limit = screen ? screen->availableGeometry().width() - 200 : widest;
+        label->setMinimumWidth(qMin(widest + 8, limit));
+    }
+    return QMessageBox::StandardButton(box.exec());
+}
+
+void putOnClipboard(const QString &text)
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(text);
+}
 
 // Frame captions are red; the frame's contents keep the ordinary colours.
 QGroupBox *makeFrame(QWidget *parent, const QString &caption, int height)
@@ -121,14 +178,18 @@ ErrPtnr::ErrPtnr() : QDialog(nullptr), FormOf(this)
 
 qint16 ErrPtnr::OnError(const QString &AktModul, const QString &AktProc)
 {
-    // A report that arrives while the dialog is already waiting for an answer (a repaint behind
-    // it, say) cannot be shown on top of it: that procedure is left.
-    if (m_showing)
-        return 2;
-
     const ErrorState &err = Err();
-    m_lblError[0]->setText(QString::number(err.number) + QStringLiteral(" (") + err.description +
-                           QLatin1Char(')'));
+    // A report that arrives while the dialog is already waiting for an answer (a repaint behind
+    // it, say) cannot be shown on top of it: it goes into the protocol file, and that procedure
+    // is left. The dialog keeps showing the first failure.
+    if (m_showing) {
+        ProtocolTexts texts = protocolTexts();
+        texts.values = {failureText(err), AktModul, AktProc, QString::number(err.line)};
+        appendToLog(texts);
+        return 2;
+    }
+
+    m_lblError[0]->setText(failureText(err));
     m_lblError[1]->setText(AktModul);
     m_lblError[2]->setText(AktProc);
     m_lblError[3]->setText(QString::number(err.line));
@@ -163,8 +224,95 @@ void ErrPtnr::cmdContinue_Click(int index)
 
 void ErrPtnr::cmdProtocol_Click(int index)
 {
-    // Printing, saving, mailing and publishing the protocol come with the error protocol.
-    Q_UNUSED(index);
+    const QString protocol = BuildProtocol();
+    switch (index) {
+    case 0:
+        printProtocol(protocol);
+        break;
+    case 1:
+        saveProtocol(protocol);
+        break;
+    case 2:
+        mailProtocol(protocol);
+        break;
+    case 3:
+        putOnClipboard(protocol);
+        Desktop::openUrl(QUrl(QString::fromUtf8(Maker::kWebPage)));
+        break;
+    default:
+        break;
+    }
+}
+
+QString ErrPtnr::BuildProtocol() const
+{
+    return ::BuildProtocol(protocolTexts(), now(), SystemFacts::current());
+}
+
+void ErrPtnr::setClock(std::function<QDateTime()> c)
+{
+    protocolClock() = std::move(c);
+}
+
+ProtocolTexts ErrPtnr::protocolTexts() const
+{
+    ProtocolTexts texts;
+    texts.progInfoCaption = m_framProgInfo->title();
+    texts.progInfo = m_lblProgInfo->text();
+    texts.errorCaption = m_framFehler->title();
+    for (int i = 0; i < 4; ++i) {
+        texts.titles[i] = m_lblErrTitel[i]->text();
+        texts.values[i] = m_lblError[i]->text();
+    }
+    return texts;
+}
+
+// Nothing in the failure path reports a failure of its own: a protocol that cannot be appended
+// (a write-protected program folder, a full disk) leaves the file as it was and is noted on the
+// diagnostic output; the dialog shows as always, and its buttons still print, save or send it.
+void ErrPtnr::appendToLog(const ProtocolTexts &texts) const
+{
+    const QString path = ProtocolFiles::path(QStringLiteral(".EPT"));
+    const QString protocol = ::BuildProtocol(texts, now(), SystemFacts::current());
+    if (!ProtocolFiles::append(path, protocol + kCrLf))
+        qWarning("The error protocol could not be added to %s", qPrintable(path));
+}
+
+void ErrPtnr::printProtocol(const QString &protocol)
+{
+    switch (ProtocolPrinter::print(printerLines(protocol), QStringLiteral("Fehlerprotokoll"))) {
+    case ProtocolPrinter::Outcome::Printed:
+        break;
+    case ProtocolPrinter::Outcome::NoPrinter:
+        showMessage(this, QMessageBox::Warning, ProtocolMessages::noPrinter());
+        break;
+    case ProtocolPrinter::Outcome::Failed:
+        showMessage(this, QMessageBox::Warning, ProtocolMessages::printFailed());
+        break;
+    }
+}
+
+void ErrPtnr::saveProtocol(const QString &protocol)
+{
+    const QString file = ProtocolFiles::path(QStringLiteral(".ERR"));
+    const QString path = QDir::toNativeSeparators(file);
+    if (QFileInfo::exists(file) &&
+        showMessage(this, QMessageBox::Question, ProtocolMessages::overwriteQuestion(path),
+                    QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
+    // A file that could not be written is said so; a confirmation would report it as saved.
+    if (ProtocolFiles::replace(file, protocol + kCrLf))
+        showMessage(this, QMessageBox::Information, ProtocolMessages::saved(path));
+    else
+        showMessage(this, QMessageBox::Warning, ProtocolMessages::notWritten(path));
+}
+
+void ErrPtnr::mailProtocol(const QString &protocol)
+{
+    showMessage(this, QMessageBox::Information, ProtocolMessages::mailNotice());
+    putOnClipboard(protocol);
+    Desktop::openUrl(
+        QUrl(QStringLiteral("mailto:") + QString::fromUtf8(Maker::kSupportMail).trimmed()));
 }
 
 void ErrPtnr::ArrangeDialog()
@@ -207,7 +355,7 @@ void ErrPtnr::centreOnScreen()
 
 void ErrPtnr::WriteProtocolLog()
 {
-    // The protocol file is written with the error protocol; until then nothing is logged.
+    appendToLog(protocolTexts());
 }
 
 QString ErrPtnr::defaultProgInfo() const

@@ -2,13 +2,16 @@
 
 #include "base/forms.h"
 
+#include <QDateTime>
 #include <QDialog>
 #include <QMargins>
 #include <array>
+#include <functional>
 
 class QGroupBox;
 class QLabel;
 class QPushButton;
+struct ProtocolTexts;
 
 // The error window: shows a reported failure, where it happened, and asks how the failing
 // procedure is to go on. Created at the first report; hidden, not destroyed, after each answer.
@@ -21,6 +24,10 @@ public:
     void SetProgInfo(const QString &text);
     void cmdContinue_Click(int index);
     void cmdProtocol_Click(int index);
+    // The error protocol of what the dialog shows now, at the time of the clock.
+    QString BuildProtocol() const;
+    // Where the time of a protocol comes from (tests); nullptr restores the system clock.
+    static void setClock(std::function<QDateTime()> clock);
 
     QString commentText() const;
     QString errorText(int index) const;
@@ -40,6 +47,11 @@ private:
     void ArrangeDialog();
     void centreOnScreen();
     void WriteProtocolLog();
+    ProtocolTexts protocolTexts() const;
+    void appendToLog(const ProtocolTexts &texts) const;
+    void printProtocol(const QString &protocol);
+    void saveProtocol(const QString &protocol);
+    void mailProtocol(const QString &protocol);
     QString defaultProgInfo() const;
 
     qint16 m_answer = 0;

@@ -5,6 +5,11 @@ set -u
 DIST=${1:?usage: $0 <program folder>}
 WORK=$(mktemp -d)
 PIDS=()
+# Every test runs its own copy of the program's folder, so that the protocol files and saved
+# drawings it leaves there never reach the build or another test.
+cp -r "$DIST" "$WORK/prog"
+rm -f "$WORK/prog"/*.EPT "$WORK/prog"/*.ERR
+DIST="$WORK/prog"
 
 cleanup() {
     for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null; done

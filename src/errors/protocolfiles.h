@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The protocol files beside the program, named after the program file: ".EPT", appended at every
+// report, and ".ERR", written when the user saves. Both hold Windows-1252 text.
+namespace ProtocolFiles {
+
+// The folder of the protocol files: the program's folder unless one was set.
+QString folder();
+// Moves the protocol files elsewhere (tests); the empty text restores the program's folder.
+void setFolder(const QString &folder);
+
+// The folder, a separator unless the folder ends in one, the program file's name without its
+// extension, then `extension` (".EPT", ".ERR").
+QString path(const QString &extension);
+
+QByteArray encode(const QString &text);
+
+// Appends text to the file, creating it if missing. What the file held stays whole: when the
+// text cannot be written completely, the file is cut back to its old length. False on failure.
+bool append(const QString &path, const QString &text);
+
+// Creates or replaces the file with text; a failed write leaves the old file as it was.
+bool replace(const QString &path, const QString &text);
+
+} // namespace ProtocolFiles

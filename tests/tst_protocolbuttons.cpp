@@ -1,0 +1,376 @@
+#include "base/maker.h"
+#include "base/procedure.h"
+#include "errors/errptnr.h"
+#include "errors/protocolfiles.h"
+#include "modalscript.h"
+#include "platform/desktop.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
+// The error protocol as the user meets it: written beside the program at every report, and
+// printed, saved, mailed and published from the open error dialog.
+class TestProtocolButtons : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir *m_dir = nullptr;
+    QDateTime m_now;
+    QList<QUrl> m_opened;
+    int m_reports = 0;
+
+    static QByteArray readFile(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    static QString ept() { return ProtocolFiles::path(QStringLiteral(".EPT")); }
+    static QString err() { return ProtocolFiles::path(QStringLiteral(".ERR")); }
+    static QByteArray cp1252(const QString &s) { return ProtocolFiles::encode(s); }
+
+    // Reports a failure of statement `line` of module.name through the real dialog, while the
+    // script deals with the windows that come up; returns what OnError answered.
+    qint16 report(const Failure &failure, int line, const char *module, const char *name)
+    {
+        qint16 result = -1;
+        Procedure::setHandler([&](const QString &m, const QString &p) {
+            ++m_reports;
+            result = ErrPtnr::load()->OnError(m, p);
+            return answerFromIndex(result);
+        });
+        bool failed = false;
+        Procedure proc(module, name);
+        proc.step(line, [&] {
+            if (!failed) {
+                failed = true;
+                throw failure;
+            }
+        });
+        return result;
+    }
+
+    static void click(QPushButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // The tests' printer lookup reaches no print server, whatever runs on this machine.
+        qputenv("CUPS_SERVER", "/nonexistent/cups.sock");
+        Procedure::setEndHandler([] {});
+        ErrPtnr::setClock([this] { return m_now; });
+        Desktop::setOpenUrlHandler([this](const QUrl &url) { m_opened << url; });
+    }
+    void init()
+    {
+        m_dir = new QTemporaryDir;
+        QVERIFY(m_dir->isValid());
+        ProtocolFiles::setFolder(m_dir->path());
+        m_now = QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9));
+        m_opened.clear();
+        m_reports = 0;
+    }
+    void cleanup()
+    {
+        ProtocolFiles::setFolder(QString());
+        delete m_dir;
+        m_dir = nullptr;
+    }
+    void cleanupTestCase()
+    {
+        ErrPtnr::setClock(nullptr);
+        Desktop::setOpenUrlHandler(nullptr);
+        Procedure::setHandler(nullptr);
+        Procedure::setEndHandler(nullptr);
+    }
+
+    void protocolsBesideTheProgramNamedAfterIt()
+    {
+        QCOMPARE(ept(), m_dir->path() + QStringLiteral("/tst_protocolbuttons.EPT"));
+        QCOMPARE(err(), m_dir->path() + QStringLiteral("/tst_protocolbuttons.ERR"));
+        ProtocolFiles::setFolder(QString());
+        QCOMPARE(QFileInfo(ept()).absolutePath(), QCoreApplication::applicationDirPath());
+    }
+
+    void everyReportIsAppendedBeforeTheDialogShows()
+    {
+        const QByteArray earlier = "an earlier protocol, kept\r\n\r\n";
+        QFile f(ept());
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(earlier) == earlier.size());
+        f.close();
+
+        QByteArray fileAtShow[2];
+        QString protocol[2];
+        ModalScript script;
+        for (int i = 0; i < 2; ++i)
+            script.on<ErrPtnr>([&, i](ErrPtnr *dialog) {
+                fileAtShow[i] = readFile(ept());
+                protocol[i] = dialog->BuildProtocol();
+                click(dialog->continueButton(1));
+            });
+        report(Failure{70, QStringLiteral("Zugriff verweigert: Schülerbild")}, 20, "frmPreview",
+               "filPics_Click");
+        m_now = m_now.addSecs(61);
+        report(Failure::fileNotFound(), 140, "frmDraw", "Form_Resize");
+        QVERIFY(script.done());
+        QVERIFY2(script.unexpected().isEmpty(), qPrintable(script.unexpected().join(", ")));
+
+        const QByteArray first = cp1252(protocol[0] + "\r\n");
+        const QByteArray second = cp1252(protocol[1] + "\r\n");
+        QCOMPARE(fileAtShow[0], earlier + first);
+        QCOMPARE(fileAtShow[1], earlier + first + second);
+        QCOMPARE(readFile(ept()), earlier + first + second);
+
+        const QByteArray dashes(70, '-');
+        for (const QByteArray &p : {first, second})
+            QVERIFY(p.endsWith(dashes + "\r\n\r\n"));
+        QVERIFY(first.contains("Modul:\tfrmPreview\r\n"));
+        QVERIFY(first.contains("Prozedur / procedure:\tfilPics_Click\r\n"));
+        QVERIFY(first.contains("70 (Zugriff verweigert: Sch\xFC"
+                               "lerbild)\r\n")); // Windows-1252, one byte for the umlaut
+        QVERIFY(first.contains("03-05-2024 / 14:07:09\r\n"));
+        QVERIFY(second.contains("Modul:\tfrmDraw\r\n"));
+        QVERIFY(second.contains("Zeile / Line:\t140\r\n"));
+        QVERIFY(second.contains("03-05-2024 / 14:08:10\r\n"));
+        QVERIFY(!readFile(ept()).replace("\r\n", "").contains('\n'));
+    }
+
+    void savingTwiceAsksAndNoKeepsTheFile()
+    {
+        QString confirmation, question, secondQuestion, secondConfirmation;
+        QByteArray afterFirst, afterNo;
+        bool openAfterwards = false;
+        ModalScript script;
+        script
+            .on<ErrPtnr>([&](ErrPtnr *dialog) {
+                click(dialog->protocolButton(1));
+                afterFirst = readFile(err());
+                QCOMPARE(afterFirst, cp1252(dialog->BuildProtocol() + "\r\n"));
+                m_now = m_now.addSecs(3600); // a later protocol differs from the saved one
+                click(dialog->protocolButton(1));
+                afterNo = readFile(err());
+                click(dialog->protocolButton(1));
+                QCOMPARE(readFile(err()), cp1252(dialog->BuildProtocol() + "\r\n"));
+                openAfterwards = dialog->isVisible();
+                click(dialog->continueButton(2));
+            })
+            .answer(QMessageBox::Ok, &confirmation)
+            .answer(QMessageBox::No, &question)
+            .answer(QMessageBox::Yes, &secondQuestion)
+            .answer(QMessageBox::Ok, &secondConfirmation);
+        QCOMPARE(report(Failure::overflow(), 10, "frmColor", "Form_Resize"), qint16(2));
+        QVERIFY(script.done());
+        QVERIFY2(script.unexpected().isEmpty(), qPrintable(script.unexpected().join(", ")));
+
+        const QString path = QDir::toNativeSeparators(err());
+        QCOMPARE(confirmation, "Das Fehlerprotokoll wurde in die Datei '" + path +
+                                   "' geschrieben!\r\nError protocoll was written to file '" +
+                                   path + "'!");
+        QCOMPARE(question, "Vorhandene Datei '" + path + "' überschreiben?\r\nOverwrite file '" +
+                               path + "' ?");
+        QCOMPARE(afterNo, afterFirst);
+        QVERIFY(afterFirst.contains("14:07:09"));
+        // After No nothing else showed: the next box was the third click's question.
+        QCOMPARE(secondQuestion, question);
+        QCOMPARE(secondConfirmation, confirmation);
+        QVERIFY(readFile(err()).contains("15:07:09"));
+        QVERIFY(openAfterwards);
+    }
+
+    void mailPutsTheProtocolOnTheClipboardAndOpensTheServiceAddress()
+    {
+        QGuiApplication::clipboard()->setText(QStringLiteral("something else"));
+        QString notice, protocol, clipboard;
+        bool openAfterwards = false;
+        ModalScript script;
+        script
+            .on<ErrPtnr>([&](ErrPtnr *dialog) {
+                click(dialog->protocolButton(2));
+                protocol = dialog->BuildProtocol();
+                clipboard = QGuiApplication::clipboard()->text();
+                openAfterwards = dialog->isVisible();
+                click(dialog->continueButton(1));
+            })
+            .answer(QMessageBox::Ok, &notice);
+        report(Failure::typeMismatch(), 30, "Allgemein", "LoadConfig");
+        QVERIFY(script.done());
+        QVERIFY2(script.unexpected().isEmpty(), qPrintable(script.unexpected().join(", ")));
+
+        const QStringList lines = {
+            "Es wird jetzt Ihr Standard-Email-Programm aufgerufen. Die Fehlerbeschreibung sowie "
+            "das Fehlerprotokoll",
+            "wurden zu Ihrer Bequemlichkeit in die Zwischenablage kopiert.",
+            "",
+            "Bitte fügen Sie den Inhalt der Zwischenablage in Ihre Email ein, indem Sie in Ihrem "
+            "Email-Programm",
+            "die Tasten [Strg] und [Einfg] gleichzeitig betätigen. Alternativ können Sie den "
+            "Inhalt in die EMail",
+            "einfügen, indem Sie den Befehl 'Einfügen' aus dem Menü 'Bearbeiten' ausführen.",
+            "",
+            "",
+            "Your email application will be started. The error description will be copied to "
+            "the clipboard.",
+            "",
+            "Please insert the contents of the clipboard into the message body by using Ctrl + V "
+            "or ",
+            "use the menu or toolbar command of your email program. ",
+        };
+        QCOMPARE(notice, lines.join("\r\n"));
+        QCOMPARE(clipboard, protocol);
+        QVERIFY(protocol.contains("Prozedur / procedure:\tLoadConfig\r\n"));
+        QCOMPARE(m_opened, QList<QUrl>{QUrl("mailto:" + QString(Maker::kSupportMail).trimmed())});
+        QVERIFY(openAfterwards);
+    }
+
+    void wwwPutsTheProtocolOnTheClipboardAndOpensTheWebPageWithoutAMessage()
+    {
+        QGuiApplication::clipboard()->setText(QStringLiteral("something else"));
+        QString protocol, clipboard;
+        bool openAfterwards = false;
+        ModalScript script;
+        script.on<ErrPtnr>([&](ErrPtnr *dialog) {
+            click(dialog->protocolButton(3));
+            protocol = dialog->BuildProtocol();
+            clipboard = QGuiApplication::clipboard()->text();
+            openAfterwards = dialog->isVisible();
+            click(dialog->continueButton(1));
+        });
+        report(Failure::invalidPicture(), 50, "frmPreview", "ResizePreview");
+        QVERIFY(script.done());
+        QVERIFY2(script.unexpected().isEmpty(), qPrintable(script.unexpected().join(", ")));
+        QCOMPARE(clipboard, protocol);
+        QVERIFY(protocol.contains("Modul:\tfrmPreview\r\n"));
+        QCOMPARE(m_opened, QList<QUrl>{QUrl(QString(Maker::kWebPage))});
+        QVERIFY(openAfterwards);
+    }
+
+    void printWithoutAPrinterSaysSoAndKeepsTheDialogOpen()
+    {
+        if (!QPrinterInfo::defaultPrinter().isNull())
+            QSKIP("a default printer is reachable in spite of the blocked print server");
+        QString message;
+        bool openAfterwards = false;
+        ModalScript script;
+        script
+            .on<ErrPtnr>([&](ErrPtnr *dialog) {
+                click(dialog->protocolButton(0));
+                openAfterwards = dialog->isVisible();
+                click(dialog->continueButton(1));
+            })
+            .answer(QMessageBox::Ok, &message);
+        QCOMPARE(report(Failure::invalidCall(), 10, "frmDraw", "vbeButton_Click"), qint16(1));
+        QVERIFY(script.done());
+        QVERIFY2(script.unexpected().isEmpty(), qPrintable(script.unexpected().join(", ")));
+        QCOMPARE(message, "Es ist kein Drucker eingerichtet. Das Fehlerprotokoll wurde nicht "
+                          "gedruckt.\r\nNo printer is set up. The error protocol was not printed.");
+        QVERIFY(openAfterwards);
+        QCOMPARE(m_reports, 1);
+    }
+
+    void aWriteProtectedProgramFolderStillShowsTheReport()
+    {
+        // Permissions do not stop root; nobody creates files in /proc.
+        QString folder = m_dir->path() + QStringLiteral("/program");
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        if (geteuid() == 0)
+            folder = QStringLiteral("/proc");
+        ProtocolFiles::setFolder(folder);
+
+        QString message;
+        QString shown;
+        ModalScript script;
+        script
+            .on<ErrPtnr>([&](ErrPtnr *dialog) {
+                shown = dialog->errorText(0);
+                click(dialog->protocolButton(1));
+                click(dialog->continueButton(0));
+            })
+            .answer(QMessageBox::Ok, &message);
+        QCOMPARE(report(Failure::permissionDenied(), 60, "Allgemein", "SaveConfig"), qint16(0));
+        QVERIFY(script.done());
+        QVERIFY2(script.unexpected().isEmpty(), qPrintable(script.unexpected().join(", ")));
+        QCOMPARE(shown, QStringLiteral("70 (Permission denied)"));
+        QCOMPARE(m_reports, 1); // the failed writes reported nothing
+        QVERIFY(!QFile::exists(ept()));
+        QVERIFY(!QFile::exists(err()));
+        const QString path = QDir::toNativeSeparators(err());
+        QCOMPARE(message, "Die Datei '" + path +
+                              "' konnte nicht geschrieben werden.\r\nThe file '" + path +
+                              "' could not be written.");
+        QFile::setPermissions(m_dir->path() + QStringLiteral("/program"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    void aFullDiskLeavesTheProtocolFileAsItWas()
+    {
+        const QByteArray earlier(100, 'e');
+        QFile f(ept());
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(earlier) == earlier.size());
+        f.close();
+        // The disk is full 200 bytes further on: a protocol starts to go in, then fails.
+        rlimit old{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+        const auto oldSignal = signal(SIGXFSZ, SIG_IGN);
+        rlimit full = old;
+        full.rlim_cur = 300;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &full), 0);
+        bool shown = false;
+        ModalScript script;
+        script.on<ErrPtnr>([&](ErrPtnr *dialog) {
+            shown = true;
+            click(dialog->continueButton(1));
+        });
+        const qint16 answer = report(Failure::outOfMemory(), 10, "frmDraw", "Form_Load");
+        setrlimit(RLIMIT_FSIZE, &old);
+        signal(SIGXFSZ, oldSignal);
+        QCOMPARE(answer, qint16(1));
+        QVERIFY(shown);
+        QVERIFY(script.done());
+        QCOMPARE(m_reports, 1);
+        QCOMPARE(readFile(ept()), earlier);
+    }
+
+    void aSecondReportWhileTheDialogIsOpenIsLoggedAndLeft()
+    {
+        bool left = false;
+        QString shownModule;
+        bool openAfterwards = false;
+        ModalScript script;
+        script.on<ErrPtnr>([&](ErrPtnr *dialog) {
+            Procedure behind("frmColor", "Form_Resize");
+            behind.step(30, [] { throw Failure::overflow(); });
+            left = behind.left();
+            shownModule = dialog->errorText(1);
+            openAfterwards = dialog->isVisible();
+            click(dialog->continueButton(1));
+        });
+        QCOMPARE(report(Failure::fileNotFound(), 140, "frmDraw", "Form_Resize"), qint16(1));
+        QVERIFY(script.done());
+        QVERIFY2(script.unexpected().isEmpty(), qPrintable(script.unexpected().join(", ")));
+        QCOMPARE(m_reports, 2);
+        QVERIFY(left);
+        QCOMPARE(shownModule, QStringLiteral("frmDraw"));
+        QVERIFY(openAfterwards);
+
+        const QByteArray log = readFile(ept());
+        const qsizetype second = log.indexOf("Modul:\tfrmColor");
+        QVERIFY(log.indexOf("Modul:\tfrmDraw") >= 0);
+        QVERIFY(second > log.indexOf("Modul:\tfrmDraw"));
+        QVERIFY(log.mid(second).startsWith("Modul:\tfrmColor\r\n          Prozedur / procedure:"
+                                           "\tForm_Resize\r\n          Zeile / Line:\t30\r\n"));
+        QVERIFY(log.contains("Fehler-Nr / error :\t6 (Overflow)\r\n"));
+        QCOMPARE(log.count(QByteArray(70, '-') + "\r\n\r\n"), 2);
+        QCOMPARE(ErrPtnr::load()->errorText(0), QStringLiteral("53 (File not found)"));
+    }
+};
+
+QTEST_MAIN(TestProtocolButtons)
+#include "tst_protocolbuttons.moc"

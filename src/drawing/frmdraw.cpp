@@ -9,6 +9,7 @@
 #include "drawing/drawingcanvas.h"
 #include "drawing/drawlayout.h"
 #include "drawing/pencilcursor.h"
+#include "drawing/toolbarcommands.h"
 #include "drawing/toolbarpanel.h"
 #include "print/drucker.h"
 
@@ -41,7 +42,8 @@ const char *const kFlagTips[7] = {"Deutsch", "English", "Svenska", "Italiano",
 
 } // namespace
 
-frmDraw::frmDraw() : QWidget(nullptr), FormOf(this)
+frmDraw::frmDraw()
+    : QWidget(nullptr), FormOf(this), m_commands(std::make_unique<ToolbarCommands>(*this))
 {
     setObjectName(QStringLiteral("frmDraw"));
     setWindowTitle(QString::fromLatin1(kAppTitle));
@@ -84,6 +86,8 @@ frmDraw::frmDraw() : QWidget(nullptr), FormOf(this)
 
     buildPanel();
 }
+
+frmDraw::~frmDraw() = default;
 
 void frmDraw::buildPanel()
 {
@@ -153,8 +157,7 @@ void frmDraw::picBild_MouseUp(QPointF)
 
 void frmDraw::vbeButton_Click(int index)
 {
-    // The toolbar's commands are added one by one; a button without its command does nothing.
-    Q_UNUSED(index);
+    m_commands->vbeButton_Click(index);
 }
 
 void frmDraw::Form_Resize()
@@ -215,12 +218,15 @@ void frmDraw::paintEvent(QPaintEvent *event)
 
 void frmDraw::closeEvent(QCloseEvent *event)
 {
-    // The window's own close control ends the program the same way as the exit command.
+    // The window's own close control asks the end command's question, so that a child cannot
+    // end the program by accident, and ends the same way.
     if (m_closing) {
         event->accept();
         return;
     }
     event->ignore();
+    if (!m_commands->askToEnd())
+        return;
     m_closing = true;
     ExitProgram();
 }

@@ -7,9 +7,11 @@
 #include <QPixmap>
 #include <QWidget>
 #include <array>
+#include <memory>
 
 class DrawingCanvas;
 class QLabel;
+class ToolbarCommands;
 class ToolbarPanel;
 class vbeButton;
 
@@ -24,6 +26,8 @@ public:
     vbeButton *button(ToolButton which) const { return m_vbeButton[std::size_t(which)]; }
     QLabel *flag(int index) const { return m_imgLang[index]; }
     ToolbarPanel *panel() const { return m_picPanel; }
+    QLabel *lblCopyright() const { return m_lblCopyright; }
+    ToolbarCommands &commands() const { return *m_commands; }
     qint16 DrawActive() const { return m_drawActive; }
 
     qint16 MarginLeft = 0;
@@ -45,11 +49,13 @@ protected:
 private:
     friend class FormOf<frmDraw>;
     frmDraw();
+    ~frmDraw() override;
     void Form_Load() override;
     void buildPanel();
 
     DrawingCanvas *m_picBild = nullptr;
     QImage m_picOld;
+    std::unique_ptr<ToolbarCommands> m_commands;
     ToolbarPanel *m_picPanel = nullptr;
     QLabel *m_lblRahmen = nullptr;
     QLabel *m_lblCopyright = nullptr;

@@ -41,11 +41,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QString>("file");
-        QTest::newRow("a bare name gets .bmp") << "Haus" << "Haus.bmp";
-        QTest::newRow("capital letters are not the extension") << "Haus.BMP" << "Haus.BMP.bmp";
-        QTest::newRow("a name ending in .bmp keeps it") << "Haus.bmp" << "Haus.bmp";
-        QTest::newRow("another extension gets .bmp too") << "Haus.png" << "Haus.png.bmp";
-        QTest::newRow("only the last four characters count") << "bmp" << "bmp.bmp";
+        QTest::newRow("a bare name gets .bmp") << "Haus"
+                                               << "Haus.bmp";
+        QTest::newRow("capital letters are not the extension") << "Haus.BMP"
+                                                               << "Haus.BMP.bmp";
+        QTest::newRow("a name ending in .bmp keeps it") << "Haus.bmp"
+                                                        << "Haus.bmp";
+        QTest::newRow("another extension gets .bmp too") << "Haus.png"
+                                                         << "Haus.png.bmp";
+        QTest::newRow("only the last four characters count") << "bmp"
+                                                             << "bmp.bmp";
     }
     void theExtensionIsComparedWithCase()
     {
@@ -99,11 +104,11 @@ private Q_SLOTS:
         const QByteArray b = contentOf(dir.filePath("Haus.bmp"));
         QVERIFY(b.startsWith("BM"));
         QCOMPARE(le32(b, 2), quint32(b.size()));
-        QCOMPARE(le32(b, 14), 40u);                     // BITMAPINFOHEADER
+        QCOMPARE(le32(b, 14), 40u); // BITMAPINFOHEADER
         QCOMPARE(int(le32(b, 18)), size.width());
-        QCOMPARE(int(le32(b, 22)), size.height());      // bottom-up
+        QCOMPARE(int(le32(b, 22)), size.height()); // bottom-up
         QCOMPARE(le16(b, 28), quint16(24));
-        QCOMPARE(le32(b, 30), 0u);                      // BI_RGB
+        QCOMPARE(le32(b, 30), 0u); // BI_RGB
         const int stride = (size.width() * 3 + 3) / 4 * 4;
         QCOMPARE(b.size(), int(le32(b, 10)) + stride * size.height());
         const QImage back(dir.filePath("Haus.bmp"));

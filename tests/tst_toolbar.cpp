@@ -91,8 +91,8 @@ private Q_SLOTS:
         QDir::setCurrent(m_root.path());
         malvoraInitResources();
         Allgemein::LangIndex = 1;
-        Allgemein::LangFiles[1] = qEnvironmentVariable("MALVORA_SOURCE_DIR") +
-                                  "/resources/lang/english.lng";
+        Allgemein::LangFiles[1] =
+            qEnvironmentVariable("MALVORA_SOURCE_DIR") + "/resources/lang/english.lng";
         QVERIFY(QFile::exists(Allgemein::LangFiles[1]));
         Allgemein::SoundOn = kFalse;
         Allgemein::PenColor = 0;
@@ -125,10 +125,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("file");
-        QTest::newRow("Haus becomes Haus.bmp") << "Haus" << "Haus.bmp";
-        QTest::newRow("Haus.BMP becomes Haus.BMP.bmp") << "Haus.BMP" << "Haus.BMP.bmp";
-        QTest::newRow("Haus.bmp stays as it is") << "Haus.bmp" << "Haus.bmp";
-        QTest::newRow("blanks and umlauts are kept") << "Mein Bär" << "Mein Bär.bmp";
+        QTest::newRow("Haus becomes Haus.bmp") << "Haus"
+                                               << "Haus.bmp";
+        QTest::newRow("Haus.BMP becomes Haus.BMP.bmp") << "Haus.BMP"
+                                                       << "Haus.BMP.bmp";
+        QTest::newRow("Haus.bmp stays as it is") << "Haus.bmp"
+                                                 << "Haus.bmp";
+        QTest::newRow("blanks and umlauts are kept") << "Mein Bär"
+                                                     << "Mein Bär.bmp";
     }
     void saveWritesTheNameTyped()
     {
@@ -351,9 +355,8 @@ private Q_SLOTS:
 
     void printingWithoutAPrinterIsReportedAndWritesNoFile()
     {
-        QCOMPARE(m_form->MarginLeft + m_form->MarginRight + m_form->MarginTop +
-                     m_form->MarginBottom,
-                 0);
+        QCOMPARE(
+            m_form->MarginLeft + m_form->MarginRight + m_form->MarginTop + m_form->MarginBottom, 0);
         const QStringList before = treeOf(m_root.path());
         m_recorder.answerWith(Answer::Ignore); // even going on prints nothing anywhere
         click(ToolButton::Print);

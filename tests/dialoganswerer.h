@@ -7,6 +7,7 @@
 #include <QList>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStringList>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -24,6 +25,7 @@ public:
         QString text; // the message, or the name box's prompt
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+        QStringList buttons; // the captions, sorted
     };
     using Action = std::function<void(QDialog *)>;
 
@@ -105,6 +107,9 @@ private:
         } else if (auto *input = qobject_cast<QInputDialog *>(d)) {
             s.text = input->labelText();
         }
+        for (const QAbstractButton *b : d->findChildren<QAbstractButton *>())
+            s.buttons << b->text();
+        s.buttons.sort();
         m_seen.append(s);
         if (m_actions.isEmpty()) {
             ++m_unexpected;

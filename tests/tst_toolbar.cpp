@@ -13,6 +13,7 @@
 #include "writefailures.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -395,6 +396,31 @@ private Q_SLOTS:
         QVERIFY(m_form->isVisible());
         QCOMPARE(canvas()->image(), drawing);
         QVERIFY(!QFile::exists(SettingsFixture::iniPath())); // no shutdown began
+    }
+
+    void theDialogsSpeakTheProgramsLanguage()
+    {
+        const QString english = Allgemein::LangFiles[1];
+        Allgemein::LangFiles[0] = QFileInfo(english).dir().filePath("deutsch.lng");
+        Allgemein::LangIndex = 0;
+        QVERIFY(writeFile(pics() + "/Haus.bmp", "old"));
+        DialogAnswerer dialogs;
+        dialogs.then(DialogAnswerer::type("Haus"))
+            .then(DialogAnswerer::press(QMessageBox::No))
+            .then(DialogAnswerer::press(QMessageBox::No));
+        click(ToolButton::Save);
+        click(ToolButton::End);
+        Allgemein::LangIndex = 1;
+        QVERIFY(dialogs.allAnswered());
+        QCOMPARE(dialogs.seen().size(), 3);
+        QCOMPARE(dialogs.seen()[0].title, QStringLiteral("Bild speichern"));
+        QCOMPARE(dialogs.seen()[0].text, QStringLiteral("Wie heißt dein Bild?"));
+        QVERIFY(dialogs.seen()[0].buttons.contains("Abbrechen"));
+        QCOMPARE(dialogs.seen()[1].title, QStringLiteral("Wie heißt dein Bild?"));
+        QCOMPARE(dialogs.seen()[1].buttons, (QStringList{"&Ja", "&Nein"}));
+        QCOMPARE(dialogs.seen()[2].text,
+                 QStringLiteral("Möchtest du wirklich mit dem Malen aufhören?"));
+        QCOMPARE(dialogs.seen()[2].buttons, (QStringList{"&Ja", "&Nein"}));
     }
 
     void theEndQuestionAnsweredYesEnds_data()

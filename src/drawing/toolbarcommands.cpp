@@ -19,8 +19,42 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScopedValueRollback>
+
+namespace {
+
+// The dialogs' buttons speak the program's language, like the texts above them.
+struct ButtonWords
+{
+    const char *yes, *no, *ok, *cancel;
+};
+constexpr ButtonWords kButtonWords[7] = {
+    {"&Ja", "&Nein", "OK", "Abbrechen"},   {"&Yes", "&No", "OK", "Cancel"},
+    {"&Ja", "N&ej", "OK", "Avbryt"},       {"&Sì", "&No", "OK", "Annulla"},
+    {"&Sí", "&No", "Aceptar", "Cancelar"}, {nullptr, nullptr, nullptr, nullptr},
+    {"&Oui", "&Non", "OK", "Annuler"}};
+
+const ButtonWords *buttonWords()
+{
+    const qint16 index = Allgemein::LangIndex;
+    if (index < 0 || index >= qint16(std::size(kButtonWords)) || !kButtonWords[index].yes)
+        return nullptr; // Qt's own words
+    return &kButtonWords[index];
+}
+
+void nameYesNo(QMessageBox &box)
+{
+    if (const ButtonWords *words = buttonWords()) {
+        box.button(QMessageBox::Yes)->setText(QString::fromUtf8(words->yes));
+        box.button(QMessageBox::No)->setText(QString::fromUtf8(words->no));
+    }
+}
+
+} // namespace
 
 ToolbarCommands::ToolbarCommands(frmDraw &form)
     : m_form(form), m_picturesFolder(SaveDrawing::picturesFolder())
@@ -127,6 +161,14 @@ QString ToolbarCommands::askName()
     box.setWindowTitle(Allgemein::GetLang(TextId::SaveTitle));
     box.setLabelText(Allgemein::GetLang(TextId::SavePrompt));
     box.setTextValue(QString());
+    if (const ButtonWords *words = buttonWords()) {
+        box.setOkButtonText(QString::fromUtf8(words->ok));
+        box.setCancelButtonText(QString::fromUtf8(words->cancel));
+    }
+    // Room for a long name; a box of fixed size, as a question is.
+    if (auto *edit = box.findChild<QLineEdit *>())
+        edit->setMinimumWidth(320);
+    box.layout()->setSizeConstraint(QLayout::SetFixedSize);
     return box.exec() == QDialog::Accepted ? box.textValue() : QString();
 }
 
@@ -137,6 +179,7 @@ bool ToolbarCommands::askReplace()
                         Allgemein::GetLang(TextId::ReplaceLine2),
                     QMessageBox::Yes | QMessageBox::No, &m_form);
     box.setObjectName(QStringLiteral("replaceQuestion"));
+    nameYesNo(box);
     box.setDefaultButton(QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
@@ -196,6 +239,7 @@ bool ToolbarCommands::askToEnd()
                     Allgemein::GetLang(TextId::EndQuestion), QMessageBox::Yes | QMessageBox::No,
                     &m_form);
     box.setObjectName(QStringLiteral("endQuestion"));
+    nameYesNo(box);
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;

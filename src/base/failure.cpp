@@ -49,6 +49,9 @@ Failure Failure::fromNumber(int number)
     case 481:
         text = "Invalid picture";
         break;
+    case 482:
+        text = "Printer error";
+        break;
     default:
         text = "Application-defined or object-defined error";
         break;

@@ -25,4 +25,5 @@ struct Failure
     static Failure resourceNotFound() { return fromNumber(326); }
     static Failure invalidPropertyValue() { return fromNumber(380); }
     static Failure invalidPicture() { return fromNumber(481); }
+    static Failure printerError() { return fromNumber(482); }
 };

@@ -60,7 +60,17 @@ QImage DrawingCanvas::image() const
 void DrawingCanvas::clear()
 {
     m_image.fill(kBackColor);
+    if (!m_picture.isNull()) {
+        QPainter p(&m_image);
+        p.drawImage(QPointF(0, 0), m_picture);
+    }
     update();
+}
+
+void DrawingCanvas::setBackgroundPicture(const QImage &picture)
+{
+    m_picture = picture;
+    clear();
 }
 
 void DrawingCanvas::paintEvent(QPaintEvent *event)

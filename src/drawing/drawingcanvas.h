@@ -23,10 +23,16 @@ public:
     // Makes `at` the current drawing position and leaves a dot of the pen there.
     void dotAt(QPointF at);
 
-    // The current image: everything drawn, at the canvas's size.
+    // The current image: the background picture and everything drawn, at the canvas's size.
     QImage image() const;
-    // Removes everything drawn.
+    // Removes everything drawn: the canvas shows its background colour with the background
+    // picture on it.
     void clear();
+
+    // The picture the canvas shows under the drawing, at its top-left corner, at its own size.
+    // Setting it replaces everything drawn; a null image is no picture (the start).
+    const QImage &backgroundPicture() const { return m_picture; }
+    void setBackgroundPicture(const QImage &picture);
 
 Q_SIGNALS:
     void mousePressed(QPointF position);
@@ -47,6 +53,7 @@ private:
     // At least as large as any size the canvas has had, so that shrinking the window and growing
     // it again loses nothing of the drawing.
     QImage m_image;
+    QImage m_picture;
     CanvasPen m_pen;
     QPointF m_pos;
 };

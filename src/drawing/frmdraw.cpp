@@ -11,6 +11,7 @@
 #include "drawing/drawlayout.h"
 #include "drawing/helpmenu.h"
 #include "drawing/pencilcursor.h"
+#include "drawing/toolbarcommands.h"
 #include "drawing/toolbarpanel.h"
 #include "print/drucker.h"
 
@@ -42,7 +43,8 @@ const FlagPlace kFlags[6] = {{0, 36, 234}, {1, 68, 234}, {4, 100, 234},
 
 } // namespace
 
-frmDraw::frmDraw() : QWidget(nullptr), FormOf(this)
+frmDraw::frmDraw()
+    : QWidget(nullptr), FormOf(this), m_commands(std::make_unique<ToolbarCommands>(*this))
 {
     setObjectName(QStringLiteral("frmDraw"));
     setWindowTitle(QString::fromLatin1(kAppTitle));
@@ -86,6 +88,8 @@ frmDraw::frmDraw() : QWidget(nullptr), FormOf(this)
     buildPanel();
     m_mnuHelp = new HelpMenu(this);
 }
+
+frmDraw::~frmDraw() = default;
 
 void frmDraw::buildPanel()
 {
@@ -157,17 +161,7 @@ void frmDraw::picBild_MouseUp(QPointF)
 
 void frmDraw::vbeButton_Click(int index)
 {
-    // The toolbar's commands are added one by one; a button without its command does nothing.
-    Procedure proc("frmDraw", "vbeButton_Click");
-    if (index == int(ToolButton::Help))
-        m_mnuHelp->popup(QCursor::pos());
-    if (index == int(ToolButton::Palette)) {
-        proc.step(400, [] {
-            if (showPalette)
-                showPalette();
-        });
-        proc.step(410, [] { PaletteShown = kTrue; });
-    }
+    m_commands->vbeButton_Click(index);
 }
 
 void frmDraw::Form_Resize()
@@ -239,12 +233,15 @@ void frmDraw::paintEvent(QPaintEvent *event)
 
 void frmDraw::closeEvent(QCloseEvent *event)
 {
-    // The window's own close control ends the program the same way as the exit command.
+    // The window's own close control asks the end command's question, so that a child cannot
+    // end the program by accident, and ends the same way.
     if (m_closing) {
         event->accept();
         return;
     }
     event->ignore();
+    if (!m_commands->askToEnd())
+        return;
     m_closing = true;
     ExitProgram();
 }

@@ -9,10 +9,12 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <memory>
 
 class DrawingCanvas;
 class HelpMenu;
 class QLabel;
+class ToolbarCommands;
 class ToolbarPanel;
 class vbeButton;
 
@@ -29,6 +31,8 @@ public:
     QLabel *imgLogo(int index) const { return m_imgLogo[index]; }
     HelpMenu *mnuHelp() const { return m_mnuHelp; }
     ToolbarPanel *panel() const { return m_picPanel; }
+    QLabel *lblCopyright() const { return m_lblCopyright; }
+    ToolbarCommands &commands() const { return *m_commands; }
     qint16 DrawActive() const { return m_drawActive; }
 
     qint16 MarginLeft = 0;
@@ -65,6 +69,7 @@ protected:
 private:
     friend class FormOf<frmDraw>;
     frmDraw();
+    ~frmDraw() override;
     void Form_Load() override;
     void buildPanel();
     void Form_Activate();
@@ -73,6 +78,7 @@ private:
 
     DrawingCanvas *m_picBild = nullptr;
     QImage m_picOld;
+    std::unique_ptr<ToolbarCommands> m_commands;
     ToolbarPanel *m_picPanel = nullptr;
     QLabel *m_lblRahmen = nullptr;
     QLabel *m_lblCopyright = nullptr;

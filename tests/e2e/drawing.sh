@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The real program in a real X server: draw with the real pointer, refuse a second copy, end and
-# keep the options; a failure answered with End ends the program and saves nothing.
+# The real program in a real X server: draw with the real pointer, refuse a second copy, close the
+# window (it asks first) and keep the options; a failure answered with End ends the program.
 source "$(dirname "$0")/lib.bash"
 start_display
 
@@ -40,15 +40,24 @@ elapsed=$(( ($(date +%s%N) - start) / 1000000 ))
 kill -0 $APP 2>/dev/null || fail "the first copy is gone"
 pass "a second copy ended at once ($elapsed ms) without a window or a setting"
 
+# The close control asks first: answered No (Escape) the program goes on, Yes (Return) ends it.
 wmctrl -c "Malvora V"
-wait_exit $APP 100 || fail "the program did not end when its window was closed"
+wait_window "Malvora" >/dev/null || fail "closing the window asked no question"
+xdotool key Escape
+sleep 0.5
+kill -0 $APP 2>/dev/null || fail "the program ended although the question was answered No"
+[ -e "$INI" ] && fail "settings were written although the question was answered No"
+wmctrl -c "Malvora V"
+wait_window "Malvora" >/dev/null || fail "closing the window again asked no question"
+xdotool key Return
+wait_exit $APP 100 || fail "the program did not end when the question was answered Yes"
 for key in Sound Width Image Color PSize CShow Gitter; do
     grep -q "^$key=" "$INI" || fail "$key missing from the settings: $(cat "$INI")"
 done
 # Beside the seven options only the palette's place (it opens at start) may be there.
 [ "$(grep -v -E '^(CLeft|CTop)=' "$INI" | grep -c '=')" = 7 ] \
     || fail "settings hold more than the seven keys: $(cat "$INI")"
-pass "closing the window ended the program and saved the seven options"
+pass "closing the window asked first, then ended the program and saved the seven options"
 
 printf '[Optionen]\nWidth=abc\nSound=0\n' >"$INI"
 cp "$INI" "$WORK/before.ini"

@@ -1,0 +1,81 @@
+#include "drawing/savedrawing.h"
+
+#include "app/allgemein.h"
+#include "base/failure.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QSaveFile>
+
+namespace SaveDrawing {
+
+namespace {
+constexpr qsizetype kMaxFileNameBytes = 255;
+const QLatin1String kExtension(".bmp");
+} // namespace
+
+QString picturesFolder()
+{
+    return Allgemein::appPath() + QStringLiteral("/pics/");
+}
+
+QString withBmpExtension(const QString &answer)
+{
+    return answer.endsWith(kExtension, Qt::CaseSensitive) ? answer : answer + kExtension;
+}
+
+bool isSafePictureName(const QString &answer)
+{
+    if (answer.isEmpty() || answer == QLatin1String(".") || answer == QLatin1String(".."))
+        return false;
+    for (const QChar c : answer)
+        if (c == QChar(0) || c == u'/' || c == u'\\')
+            return false;
+    if (answer.startsWith(u'~') || QDir::isAbsolutePath(answer))
+        return false;
+    // "C:name" is relative to another folder on a drive-letter system.
+    if (answer.size() >= 2 && answer[1] == u':' && answer[0].isLetter())
+        return false;
+    return QFile::encodeName(withBmpExtension(answer)).size() <= kMaxFileNameBytes;
+}
+
+QByteArray encodeBitmap(const QImage &picture)
+{
+    QImage opaque = picture.convertToFormat(QImage::Format_RGB32);
+    opaque.setDevicePixelRatio(1);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "bmp");
+    if (!writer.write(opaque))
+        throw Failure::outOfMemory();
+    return bytes;
+}
+
+void writeBitmap(const QImage &picture, const QString &folder, const QString &name)
+{
+    if (!isSafePictureName(name))
+        throw Failure::badFileName();
+    const QFileInfo dir(folder);
+    if (!dir.isDir())
+        throw Failure::pathNotFound();
+    const QString path = QDir(folder).filePath(name);
+    const QFileInfo old(path);
+    if (old.isDir())
+        throw Failure::pathFileAccess();
+    // A read-only drawing stays as it is, even where the folder would let it be replaced.
+    if (old.exists() && !old.isWritable())
+        throw Failure::permissionDenied();
+
+    const QByteArray bytes = encodeBitmap(picture);
+    QSaveFile file(path); // never falls back to writing the old file in place
+    if (!file.open(QIODevice::WriteOnly))
+        throw dir.isWritable() ? Failure::pathFileAccess() : Failure::permissionDenied();
+    // On failure the temporary file goes with `file`; the old one is untouched.
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        throw Failure::pathFileAccess();
+}
+
+} // namespace SaveDrawing

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+// Saving the drawing into the pictures folder: the names a child may type and the writing of
+// the bitmap file, which never leaves a half-written file behind.
+namespace SaveDrawing {
+
+// The pictures folder "pics" beside the program.
+QString picturesFolder();
+
+// The file name an answer is saved under: ".bmp" appended unless its last four characters are
+// exactly ".bmp" (with case).
+QString withBmpExtension(const QString &answer);
+
+// Whether an answer of the name box may name a drawing: the file stays inside the pictures
+// folder (no separator, no "." or "..", no home or drive prefix, not absolute) and a file name
+// can hold it (no NUL, at most 255 bytes with ".bmp").
+bool isSafePictureName(const QString &answer);
+
+// Writes `picture` as an uncompressed 24-bit Windows bitmap to `name` in `folder`, replacing
+// an existing file. The bitmap goes to a temporary file beside it that is renamed over the old
+// file only when it is complete. Throws the failure: 52 for an unsafe name, 76 for a missing
+// folder, 70 where writing is not permitted, 75 when writing fails (a full disk).
+void writeBitmap(const QImage &picture, const QString &folder, const QString &name);
+
+// The bytes of `picture` as an uncompressed 24-bit Windows bitmap.
+QByteArray encodeBitmap(const QImage &picture);
+
+} // namespace SaveDrawing

@@ -1,0 +1,257 @@
+#include "drawing/toolbarcommands.h"
+
+#include "app/allgemein.h"
+#include "app/getlang.h"
+#include "app/langtable.h"
+#include "app/playwav.h"
+#include "base/artcolors.h"
+#include "base/maker.h"
+#include "base/procedure.h"
+#include "controls/vbebutton.h"
+#include "drawing/drawingcanvas.h"
+#include "drawing/frmdraw.h"
+#include "drawing/helpmenu.h"
+#include "drawing/savedrawing.h"
+#include "drawing/toolbutton.h"
+#include "platform/desktop.h"
+#include "print/printpage.h"
+
+#include <QCursor>
+#include <QDir>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScopedValueRollback>
+
+namespace {
+
+// The dialogs' buttons speak the program's language, like the texts above them.
+struct ButtonWords
+{
+    const char *yes, *no, *ok, *cancel;
+};
+constexpr ButtonWords kButtonWords[7] = {
+    {"&Ja", "&Nein", "OK", "Abbrechen"},   {"&Yes", "&No", "OK", "Cancel"},
+    {"&Ja", "N&ej", "OK", "Avbryt"},       {"&Sì", "&No", "OK", "Annulla"},
+    {"&Sí", "&No", "Aceptar", "Cancelar"}, {nullptr, nullptr, nullptr, nullptr},
+    {"&Oui", "&Non", "OK", "Annuler"}};
+
+const ButtonWords *buttonWords()
+{
+    const qint16 index = Allgemein::LangIndex;
+    if (index < 0 || index >= qint16(std::size(kButtonWords)) || !kButtonWords[index].yes)
+        return nullptr; // Qt's own words
+    return &kButtonWords[index];
+}
+
+void nameYesNo(QMessageBox &box)
+{
+    if (const ButtonWords *words = buttonWords()) {
+        box.button(QMessageBox::Yes)->setText(QString::fromUtf8(words->yes));
+        box.button(QMessageBox::No)->setText(QString::fromUtf8(words->no));
+    }
+}
+
+} // namespace
+
+ToolbarCommands::ToolbarCommands(frmDraw &form)
+    : m_form(form), m_picturesFolder(SaveDrawing::picturesFolder())
+{
+}
+
+void ToolbarCommands::vbeButton_Click(int index)
+{
+    Procedure proc("frmDraw", "vbeButton_Click");
+    proc.step(10, [] {
+        if (Allgemein::SoundOn)
+            Allgemein::PlayWAV(101);
+    });
+    switch (ToolButton(index)) {
+    case ToolButton::Clear:
+        clearCanvas(proc);
+        break;
+    case ToolButton::Undo:
+        undo(proc);
+        break;
+    case ToolButton::Open:
+        // The lesson window's file panel.
+        break;
+    case ToolButton::Save:
+        saveDrawing(proc);
+        break;
+    case ToolButton::Palette:
+        showPalette(proc);
+        break;
+    case ToolButton::Print:
+        printDrawing(proc);
+        break;
+    case ToolButton::Sound:
+        switchSound(proc);
+        break;
+    case ToolButton::Help:
+        showHelpMenu(proc);
+        break;
+    case ToolButton::Web:
+        openWebPage(proc);
+        break;
+    case ToolButton::End:
+        endProgram(proc);
+        break;
+    }
+}
+
+void ToolbarCommands::clearCanvas(Procedure &proc)
+{
+    proc.step(100, [] {
+        if (Allgemein::SoundOn)
+            Allgemein::PlayWAV(107);
+    });
+    proc.step(110, [this] { m_form.button(ToolButton::Undo)->setEnabled(false); });
+    // The undo snapshot stays, but with the button disabled a clear cannot be undone.
+    proc.step(120, [this] { m_form.picBild()->clear(); });
+}
+
+void ToolbarCommands::undo(Procedure &proc)
+{
+    proc.step(200, [this] { m_form.picBild()->setBackgroundPicture(m_form.picOld()); });
+    proc.step(210, [this] { m_form.button(ToolButton::Undo)->setEnabled(false); });
+}
+
+void ToolbarCommands::saveDrawing(Procedure &proc)
+{
+    QString name;
+    bool go = true;
+    proc.step(300, [&] { name = askName(); });
+    proc.step(310, [&] {
+        if (name.isEmpty()) {
+            Allgemein::currentPicturePath.clear();
+            go = false;
+        }
+    });
+    proc.step(320, [&] {
+        if (!go)
+            return;
+        // A name the user typed never decides where a file goes outside the pictures folder;
+        // a refused name is not kept either.
+        if (!SaveDrawing::isSafePictureName(name)) {
+            go = false;
+            Allgemein::currentPicturePath.clear();
+            throw Failure::badFileName();
+        }
+        name = SaveDrawing::withBmpExtension(name);
+        Allgemein::currentPicturePath = name;
+    });
+    proc.step(330, [&] {
+        if (go && QFileInfo::exists(QDir(m_picturesFolder).filePath(name)))
+            go = askReplace();
+    });
+    proc.step(340, [&] {
+        if (go)
+            SaveDrawing::writeBitmap(m_form.picBild()->image(), m_picturesFolder, name);
+    });
+}
+
+QString ToolbarCommands::askName()
+{
+    QInputDialog box(&m_form);
+    box.setObjectName(QStringLiteral("nameBox"));
+    box.setInputMode(QInputDialog::TextInput);
+    box.setWindowTitle(Allgemein::GetLang(TextId::SaveTitle));
+    box.setLabelText(Allgemein::GetLang(TextId::SavePrompt));
+    box.setTextValue(QString());
+    if (const ButtonWords *words = buttonWords()) {
+        box.setOkButtonText(QString::fromUtf8(words->ok));
+        box.setCancelButtonText(QString::fromUtf8(words->cancel));
+    }
+    // Room for a long name; a box of fixed size, as a question is.
+    if (auto *edit = box.findChild<QLineEdit *>())
+        edit->setMinimumWidth(320);
+    box.layout()->setSizeConstraint(QLayout::SetFixedSize);
+    return box.exec() == QDialog::Accepted ? box.textValue() : QString();
+}
+
+bool ToolbarCommands::askReplace()
+{
+    QMessageBox box(QMessageBox::Question, Allgemein::GetLang(TextId::SavePrompt),
+                    Allgemein::GetLang(TextId::ReplaceLine1) + QLatin1Char('\n') +
+                        Allgemein::GetLang(TextId::ReplaceLine2),
+                    QMessageBox::Yes | QMessageBox::No, &m_form);
+    box.setObjectName(QStringLiteral("replaceQuestion"));
+    nameYesNo(box);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+void ToolbarCommands::printDrawing(Procedure &proc)
+{
+    const Drucker::Margins margins{m_form.MarginLeft, m_form.MarginRight, m_form.MarginTop,
+                                   m_form.MarginBottom};
+    Drucker::PrintPage page(m_form.lblCopyright()->font().family());
+    proc.step(500, [&] { page.takeDefaultPrinter(); });
+    proc.step(510, [&] { page.adjustSettings(); });
+    proc.step(520, [&] { page.drawPicture(m_form.picBild()->image(), margins); });
+    proc.step(530, [&] { page.setFooterPosition(margins); });
+    proc.step(540, [&] { page.setFooterFont(); });
+    proc.step(550, [&] { page.printFooter(m_form.lblCopyright()->text()); });
+    proc.step(560, [&] { page.endDocument(); });
+}
+
+void ToolbarCommands::switchSound(Procedure &proc)
+{
+    proc.step(600, [] { Allgemein::SoundOn = VbBool(~Allgemein::SoundOn); });
+    proc.step(610, [this] {
+        m_form.button(ToolButton::Sound)
+            ->setForeColor(QColor(Allgemein::SoundOn ? ArtColors::kBlack : ArtColors::kRed));
+    });
+}
+
+void ToolbarCommands::showHelpMenu(Procedure &proc)
+{
+    proc.step(700, [this] { m_form.mnuHelp()->popup(QCursor::pos()); });
+}
+
+void ToolbarCommands::showPalette(Procedure &proc)
+{
+    proc.step(400, [] {
+        if (frmDraw::showPalette)
+            frmDraw::showPalette();
+    });
+    proc.step(410, [] { Allgemein::PaletteShown = kTrue; });
+}
+
+void ToolbarCommands::openWebPage(Procedure &proc)
+{
+    // Whether a browser opened the page is not known and not reported.
+    proc.step(800, [] { Desktop::openUrl(QUrl(QString::fromLatin1(Maker::kWebPage))); });
+}
+
+void ToolbarCommands::endProgram(Procedure &proc)
+{
+    bool yes = false;
+    proc.step(900, [&] { yes = askToEnd(); });
+    proc.step(910, [&] {
+        if (yes)
+            Allgemein::ExitProgram();
+    });
+}
+
+bool ToolbarCommands::askToEnd()
+{
+    // A second close request while the question is open is the same question.
+    if (m_askingToEnd)
+        return false;
+    QScopedValueRollback<bool> asking(m_askingToEnd, true);
+    QMessageBox box(QMessageBox::Question, Allgemein::GetLang(TextId::Title),
+                    Allgemein::GetLang(TextId::EndQuestion), QMessageBox::Yes | QMessageBox::No,
+                    &m_form);
+    box.setObjectName(QStringLiteral("endQuestion"));
+    nameYesNo(box);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}

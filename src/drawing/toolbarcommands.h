@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+class Procedure;
+class frmDraw;
+
+// What the drawing window's ten toolbar buttons do: every click runs here as the statements of
+// frmDraw's vbeButton_Click.
+class ToolbarCommands
+{
+public:
+    explicit ToolbarCommands(frmDraw &form);
+
+    // The click of toolbar button `index`; an index without a command only plays the click.
+    void vbeButton_Click(int index);
+
+    // The question before the program ends, Yes the default; true when answered Yes.
+    bool askToEnd();
+
+    // Where drawings are saved; the pictures folder beside the program unless a test says
+    // otherwise.
+    QString picturesFolder() const { return m_picturesFolder; }
+    void setPicturesFolder(const QString &folder) { m_picturesFolder = folder; }
+
+private:
+    void clearCanvas(Procedure &proc);
+    void undo(Procedure &proc);
+    void saveDrawing(Procedure &proc);
+    void printDrawing(Procedure &proc);
+    void switchSound(Procedure &proc);
+    void showHelpMenu(Procedure &proc);
+    void showPalette(Procedure &proc);
+    void openWebPage(Procedure &proc);
+    void endProgram(Procedure &proc);
+
+    QString askName();
+    bool askReplace();
+
+    frmDraw &m_form;
+    QString m_picturesFolder;
+    bool m_askingToEnd = false;
+};

@@ -1,0 +1,202 @@
+#include "base/failure.h"
+#include "drawing/savedrawing.h"
+#include "writefailures.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+using namespace WriteFailures;
+
+// Saving a drawing: which names are taken, the bitmap that is written, and that a failed write
+// leaves the old drawing as it was and no temporary file behind.
+class TestSaveDrawing : public QObject
+{
+    Q_OBJECT
+
+    static QImage someDrawing(int width, int height)
+    {
+        QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        p.fillRect(QRect(3, 2, width / 2, height / 3), QColor(200, 30, 10));
+        p.setPen(QPen(QColor(10, 90, 220), 5));
+        p.drawLine(0, height - 1, width - 1, 0);
+        return image;
+    }
+
+    static quint32 le32(const QByteArray &b, int at)
+    {
+        return qFromLittleEndian<quint32>(b.constData() + at);
+    }
+    static quint16 le16(const QByteArray &b, int at)
+    {
+        return qFromLittleEndian<quint16>(b.constData() + at);
+    }
+
+private Q_SLOTS:
+    void theExtensionIsComparedWithCase_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("a bare name gets .bmp") << "Haus"
+                                               << "Haus.bmp";
+        QTest::newRow("capital letters are not the extension") << "Haus.BMP"
+                                                               << "Haus.BMP.bmp";
+        QTest::newRow("a name ending in .bmp keeps it") << "Haus.bmp"
+                                                        << "Haus.bmp";
+        QTest::newRow("another extension gets .bmp too") << "Haus.png"
+                                                         << "Haus.png.bmp";
+        QTest::newRow("only the last four characters count") << "bmp"
+                                                             << "bmp.bmp";
+    }
+    void theExtensionIsComparedWithCase()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QString, file);
+        QCOMPARE(SaveDrawing::withBmpExtension(answer), file);
+    }
+
+    void namesThatStayInThePicturesFolder_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("safe");
+        QTest::newRow("a plain name") << "Haus" << true;
+        QTest::newRow("blanks, apostrophe and umlauts") << "Omas Baum für's Fest" << true;
+        QTest::newRow("dots inside a name") << "..Haus..2" << true;
+        QTest::newRow("a tilde inside a name") << "Haus~1" << true;
+        QTest::newRow("255 bytes with .bmp") << QString(251, u'a') << true;
+        QTest::newRow("256 bytes with .bmp") << QString(252, u'a') << false;
+        QTest::newRow("126 umlauts are 252 bytes") << QString(126, u'ä') << false;
+        QTest::newRow("a name of 255 bytes ending in .bmp") << QString(251, u'a') + ".bmp" << true;
+        QTest::newRow("a slash") << "Bilder/Haus" << false;
+        QTest::newRow("a backslash") << "Bilder\\Haus" << false;
+        QTest::newRow("the folder above") << ".." << false;
+        QTest::newRow("the folder itself") << "." << false;
+        QTest::newRow("an absolute path") << "/tmp/Haus" << false;
+        QTest::newRow("a home folder") << "~Haus" << false;
+        QTest::newRow("a drive letter") << "C:Haus" << false;
+        QTest::newRow("a NUL character") << QString("Haus") + QChar(0) + "x" << false;
+        QTest::newRow("nothing") << "" << false;
+    }
+    void namesThatStayInThePicturesFolder()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, safe);
+        QCOMPARE(SaveDrawing::isSafePictureName(answer), safe);
+    }
+
+    void theBitmapIsUncompressed24BitAndReadsBackTheSame_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("rows padded to four bytes") << QSize(585, 438);
+        QTest::newRow("rows without padding") << QSize(400, 300);
+        QTest::newRow("a single pixel") << QSize(1, 1);
+    }
+    void theBitmapIsUncompressed24BitAndReadsBackTheSame()
+    {
+        QFETCH(QSize, size);
+        QTemporaryDir dir;
+        const QImage drawing = someDrawing(size.width(), size.height());
+        SaveDrawing::writeBitmap(drawing, dir.path(), "Haus.bmp");
+        const QByteArray b = contentOf(dir.filePath("Haus.bmp"));
+        QVERIFY(b.startsWith("BM"));
+        QCOMPARE(le32(b, 2), quint32(b.size()));
+        QCOMPARE(le32(b, 14), 40u); // BITMAPINFOHEADER
+        QCOMPARE(int(le32(b, 18)), size.width());
+        QCOMPARE(int(le32(b, 22)), size.height()); // bottom-up
+        QCOMPARE(le16(b, 28), quint16(24));
+        QCOMPARE(le32(b, 30), 0u); // BI_RGB
+        const int stride = (size.width() * 3 + 3) / 4 * 4;
+        QCOMPARE(b.size(), int(le32(b, 10)) + stride * size.height());
+        const QImage back(dir.filePath("Haus.bmp"));
+        QCOMPARE(back.convertToFormat(QImage::Format_RGB32),
+                 drawing.convertToFormat(QImage::Format_RGB32));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"Haus.bmp"});
+    }
+
+    void aFailedWriteKeepsTheOldDrawing_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("number");
+        QTest::newRow("the folder is missing") << "missing" << 76;
+        QTest::newRow("the folder is read-only") << "read-only folder" << 70;
+        QTest::newRow("the old drawing is read-only") << "read-only file" << 70;
+        QTest::newRow("the disk is full") << "full" << 75;
+        QTest::newRow("a folder has the drawing's name") << "folder" << 75;
+    }
+    void aFailedWriteKeepsTheOldDrawing()
+    {
+        QFETCH(QString, fault);
+        QFETCH(int, number);
+        QTemporaryDir root;
+        QFile::setPermissions(root.path(), QFile::Permissions(0x7755)); // open to "nobody"
+        const QString pics = root.filePath("pics");
+        const QString file = pics + "/Haus.bmp";
+        const QByteArray old = "the drawing saved last time";
+        if (fault != "missing") {
+            QVERIFY(QDir().mkpath(pics));
+            QFile::setPermissions(pics, QFile::Permissions(0x7777));
+            if (fault == "folder")
+                QVERIFY(QDir().mkpath(file));
+            else
+                QVERIFY(writeFile(file, old));
+            QFile::setPermissions(file, QFile::Permissions(0x6666));
+        }
+        if (fault == "read-only folder")
+            QFile::setPermissions(pics, QFile::Permissions(0x5555));
+        if (fault == "read-only file")
+            QFile::setPermissions(file, QFile::Permissions(0x4444));
+        const QStringList before = treeOf(root.path());
+
+        int thrown = 0;
+        {
+            AsUnprivilegedUser user;
+            if (!user.enforced())
+                QSKIP("cannot run without root's rights here");
+            std::unique_ptr<DiskFull> full;
+            if (fault == "full")
+                full = std::make_unique<DiskFull>(4096);
+            try {
+                SaveDrawing::writeBitmap(someDrawing(585, 438), pics, "Haus.bmp");
+            } catch (const Failure &f) {
+                thrown = f.number;
+            }
+        }
+        QCOMPARE(thrown, number);
+        QCOMPARE(treeOf(root.path()), before); // no temporary file stays, no folder appears
+        if (fault != "missing" && fault != "folder")
+            QCOMPARE(contentOf(file), old);
+        QFile::setPermissions(pics, QFile::Permissions(0x7777));
+    }
+
+    void aGoodWriteReplacesTheOldDrawingWhole()
+    {
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.filePath("Haus.bmp"), QByteArray(3'000'000, 'x'))); // larger
+        SaveDrawing::writeBitmap(someDrawing(40, 30), dir.path(), "Haus.bmp");
+        QCOMPARE(QImage(dir.filePath("Haus.bmp")).size(), QSize(40, 30));
+        QCOMPARE(QFileInfo(dir.filePath("Haus.bmp")).size(), 54 + 120 * 30);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"Haus.bmp"});
+    }
+
+    void anUnsafeNameIsRefusedBeforeAnythingIsWritten()
+    {
+        QTemporaryDir root;
+        QVERIFY(QDir().mkpath(root.filePath("app/pics")));
+        const QStringList before = treeOf(root.path());
+        int thrown = 0;
+        try {
+            SaveDrawing::writeBitmap(someDrawing(4, 4), root.filePath("app/pics"), "../Haus.bmp");
+        } catch (const Failure &f) {
+            thrown = f.number;
+        }
+        QCOMPARE(thrown, 52);
+        QCOMPARE(treeOf(root.path()), before);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSaveDrawing)
+#include "tst_savedrawing.moc"

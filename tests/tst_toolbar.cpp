@@ -1,0 +1,454 @@
+#include "app/allgemein.h"
+#include "base/artcolors.h"
+#include "base/forms.h"
+#include "base/maker.h"
+#include "controls/vbebutton.h"
+#include "dialoganswerer.h"
+#include "drawing/drawingcanvas.h"
+#include "drawing/frmdraw.h"
+#include "drawing/toolbarcommands.h"
+#include "platform/desktop.h"
+#include "reportrecorder.h"
+#include "settingsfixture.h"
+#include "writefailures.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace WriteFailures;
+
+void malvoraInitResources();
+
+// The toolbar's commands as the child meets them: buttons clicked, dialogs answered, files in
+// the pictures folder, the canvas afterwards.
+class TestToolbar : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_root; // the config, a home, the program's folder with pics, an outside folder
+    ReportRecorder m_recorder;
+    QList<QUrl> m_opened;
+    frmDraw *m_form = nullptr;
+
+    QString pics() const { return m_root.filePath("app/pics"); }
+    DrawingCanvas *canvas() const { return m_form->picBild(); }
+    vbeButton *button(ToolButton b) const { return m_form->button(b); }
+    void click(ToolButton b) { QTest::mouseClick(button(b), Qt::LeftButton); }
+
+    void stroke(QPoint from, QPoint to, const QColor &color)
+    {
+        canvas()->setPenColor(color);
+        QTest::mousePress(canvas(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(canvas(), to);
+        QTest::mouseRelease(canvas(), Qt::LeftButton, {}, to);
+    }
+
+    static QByteArray sound(int id)
+    {
+        QFile wav(QStringLiteral(":/wav/%1.wav").arg(id));
+        return wav.open(QIODevice::ReadOnly) ? wav.readAll() : QByteArray();
+    }
+
+    static QImage rgb(const QImage &image) { return image.convertToFormat(QImage::Format_RGB32); }
+
+    void loadForm()
+    {
+        m_form = frmDraw::load();
+        m_form->commands().setPicturesFolder(pics());
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form));
+    }
+
+    // Saves through the toolbar: the name box is answered with `answer`, a replace question
+    // (if any) with `replace`.
+    void save(DialogAnswerer::Action answer,
+              std::optional<QMessageBox::StandardButton> replace = std::nullopt)
+    {
+        DialogAnswerer dialogs;
+        dialogs.then(std::move(answer));
+        if (replace)
+            dialogs.then(DialogAnswerer::press(*replace));
+        click(ToolButton::Save);
+        QVERIFY(dialogs.allAnswered());
+        QCOMPARE(dialogs.unexpected(), 0);
+        m_seen = dialogs.seen();
+    }
+    QList<DialogAnswerer::Seen> m_seen;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_root.isValid());
+        QFile::setPermissions(m_root.path(), QFile::Permissions(0x7755));
+        for (const char *dir : {"config", "home", "app/pics", "outside"})
+            QVERIFY(QDir().mkpath(m_root.filePath(dir)));
+        qputenv("XDG_CONFIG_HOME", m_root.filePath("config").toUtf8());
+        qputenv("HOME", m_root.filePath("home").toUtf8());
+        // No print server: the no-printer case, whatever this machine has installed.
+        qputenv("CUPS_SERVER", m_root.filePath("no-cups.sock").toUtf8());
+        QDir::setCurrent(m_root.path());
+        malvoraInitResources();
+        Allgemein::LangIndex = 1;
+        Allgemein::LangFiles[1] =
+            qEnvironmentVariable("MALVORA_SOURCE_DIR") + "/resources/lang/english.lng";
+        QVERIFY(QFile::exists(Allgemein::LangFiles[1]));
+        Allgemein::SoundOn = kFalse;
+        Allgemein::PenColor = 0;
+        Allgemein::PenWidth = 7;
+        Desktop::setOpenUrlHandler([this](const QUrl &url) { m_opened << url; });
+        loadForm();
+    }
+
+    void init()
+    {
+        if (!frmDraw::loadedInstance()) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            loadForm();
+        }
+        canvas()->setBackgroundPicture(QImage());
+        button(ToolButton::Undo)->setEnabled(false);
+        Allgemein::SoundOn = kFalse;
+        Allgemein::currentPicturePath.clear();
+        m_recorder.clear();
+        m_recorder.answerWith(Answer::Cancel);
+        m_opened.clear();
+        QDir(pics()).removeRecursively();
+        QVERIFY(QDir().mkpath(pics()));
+        QFile::remove(SettingsFixture::iniPath());
+    }
+
+    void cleanupTestCase() { Desktop::setOpenUrlHandler(nullptr); }
+
+    void saveWritesTheNameTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("Haus becomes Haus.bmp") << "Haus"
+                                               << "Haus.bmp";
+        QTest::newRow("Haus.BMP becomes Haus.BMP.bmp") << "Haus.BMP"
+                                                       << "Haus.BMP.bmp";
+        QTest::newRow("Haus.bmp stays as it is") << "Haus.bmp"
+                                                 << "Haus.bmp";
+        QTest::newRow("blanks and umlauts are kept") << "Mein Bär"
+                                                     << "Mein Bär.bmp";
+    }
+    void saveWritesTheNameTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, file);
+        save(DialogAnswerer::type(typed));
+        QCOMPARE(QDir(pics()).entryList(QDir::Files), QStringList{file});
+        QCOMPARE(Allgemein::currentPicturePath, file);
+        QCOMPARE(m_seen.size(), 1);
+        QCOMPARE(m_seen[0].title, QStringLiteral("Save your picture"));
+        QCOMPARE(m_seen[0].text, QStringLiteral("What is your picture called?"));
+        QVERIFY(m_recorder.reports().isEmpty());
+    }
+
+    void theSavedBitmapIsTheCanvas()
+    {
+        stroke({20, 30}, {300, 200}, QColor(200, 20, 40));
+        stroke({40, 250}, {500, 260}, QColor(30, 160, 60));
+        const QImage shown = canvas()->image();
+        save(DialogAnswerer::type("Bunt"));
+        const QImage back(pics() + "/Bunt.bmp");
+        QCOMPARE(back.size(), shown.size() * shown.devicePixelRatio());
+        QCOMPARE(rgb(back), rgb(shown));
+        QCOMPARE(WriteFailures::contentOf(pics() + "/Bunt.bmp").mid(28, 2),
+                 QByteArray("\x18\x00", 2)); // 24 bits per pixel
+    }
+
+    void replacingAsksFirst_data()
+    {
+        QTest::addColumn<QMessageBox::StandardButton>("answer");
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("answered No, the old drawing stays") << QMessageBox::No << false;
+        QTest::newRow("answered Yes, it is replaced") << QMessageBox::Yes << true;
+    }
+    void replacingAsksFirst()
+    {
+        QFETCH(QMessageBox::StandardButton, answer);
+        QFETCH(bool, replaced);
+        const QByteArray old = "an older drawing";
+        QVERIFY(writeFile(pics() + "/Haus.bmp", old));
+        stroke({50, 50}, {100, 100}, Qt::blue);
+        save(DialogAnswerer::type("Haus"), answer);
+        QCOMPARE(m_seen.size(), 2);
+        const DialogAnswerer::Seen &q = m_seen[1];
+        QCOMPARE(q.title, QStringLiteral("What is your picture called?"));
+        QCOMPARE(q.text, QStringLiteral("There is already a picture with this name.\nDo you want "
+                                        "to replace it with your new picture?"));
+        QCOMPARE(q.icon, QMessageBox::Question);
+        QCOMPARE(q.defaultButton, QMessageBox::No);
+        QCOMPARE(Allgemein::currentPicturePath, QStringLiteral("Haus.bmp"));
+        QCOMPARE(QDir(pics()).entryList(QDir::Files), QStringList{"Haus.bmp"});
+        if (replaced)
+            QCOMPARE(rgb(QImage(pics() + "/Haus.bmp")), rgb(canvas()->image()));
+        else
+            QCOMPARE(contentOf(pics() + "/Haus.bmp"), old);
+    }
+
+    void theReplaceQuestionTakesNoOnReturnAndEscape_data()
+    {
+        QTest::addColumn<Qt::Key>("key");
+        QTest::newRow("Return") << Qt::Key_Return;
+        QTest::newRow("Escape") << Qt::Key_Escape;
+    }
+    void theReplaceQuestionTakesNoOnReturnAndEscape()
+    {
+        QFETCH(Qt::Key, key);
+        QVERIFY(writeFile(pics() + "/Haus.bmp", "old"));
+        DialogAnswerer dialogs;
+        dialogs.then(DialogAnswerer::type("Haus")).then(DialogAnswerer::key(key));
+        click(ToolButton::Save);
+        QVERIFY(dialogs.allAnswered());
+        QCOMPARE(contentOf(pics() + "/Haus.bmp"), QByteArray("old"));
+    }
+
+    void cancellingTheNameBoxWritesAndShowsNothing()
+    {
+        QVERIFY(writeFile(pics() + "/Haus.bmp", "old"));
+        Allgemein::currentPicturePath = "Haus.bmp";
+        const QStringList before = treeOf(m_root.path());
+        save(DialogAnswerer::cancel());
+        QCOMPARE(m_seen.size(), 1); // no question, no report
+        QVERIFY(m_recorder.reports().isEmpty());
+        QCOMPARE(treeOf(m_root.path()), before);
+        QCOMPARE(Allgemein::currentPicturePath, QString()); // the empty answer replaced it
+    }
+
+    void unsafeNamesAreRefusedAndNothingIsWritten_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("into the program's folder") << "../Haus";
+        QTest::newRow("with a backslash") << "..\\Haus";
+        QTest::newRow("the folder above") << "..";
+        QTest::newRow("an absolute path") << m_root.filePath("outside/Haus");
+        QTest::newRow("into a home folder") << "~/Haus";
+        QTest::newRow("a name starting with a tilde") << "~Haus";
+        QTest::newRow("a NUL cutting the name short") << QString("Haus") + QChar(0) + "/../../x";
+        QTest::newRow("longer than a file name can be") << QString(300, u'a');
+    }
+    void unsafeNamesAreRefusedAndNothingIsWritten()
+    {
+        QFETCH(QString, typed);
+        Allgemein::currentPicturePath = "Alt.bmp";
+        const QStringList before = treeOf(m_root.path());
+        save(DialogAnswerer::enter(typed));
+        QCOMPARE(m_recorder.briefs(), QStringList{"vbeButton_Click:320:52"});
+        QCOMPARE(m_recorder.reports()[0].module, QStringLiteral("frmDraw"));
+        QCOMPARE(m_seen.size(), 1);
+        QCOMPARE(treeOf(m_root.path()), before);
+        QCOMPARE(Allgemein::currentPicturePath, QString());
+        // Ignore goes on without a file to write to: still nothing written, nothing asked.
+        m_recorder.clear();
+        m_recorder.answerWith(Answer::Ignore);
+        save(DialogAnswerer::enter(typed));
+        QCOMPARE(m_recorder.briefs(), QStringList{"vbeButton_Click:320:52"});
+        QCOMPARE(treeOf(m_root.path()), before);
+    }
+
+    void aMissingFolderIsReportedAndRetryWrites()
+    {
+        QVERIFY(QDir(pics()).removeRecursively());
+        m_recorder.beforeAnswer([this] { QDir().mkpath(pics()); });
+        m_recorder.answerWith({Answer::Retry, Answer::Cancel});
+        save(DialogAnswerer::type("Haus"));
+        m_recorder.beforeAnswer(nullptr);
+        QCOMPARE(m_recorder.briefs(), QStringList{"vbeButton_Click:340:76"});
+        QCOMPARE(QDir(pics()).entryList(QDir::Files), QStringList{"Haus.bmp"});
+    }
+
+    void aFailedSaveLeavesTheOldFileByteForByte()
+    {
+        QVERIFY(writeFile(pics() + "/Haus.bmp", "the drawing saved last time"));
+        QFile::setPermissions(pics() + "/Haus.bmp", QFile::Permissions(0x6666));
+        QFile::setPermissions(pics(), QFile::Permissions(0x5555));
+        const QStringList before = treeOf(m_root.path());
+        {
+            AsUnprivilegedUser user;
+            if (!user.enforced())
+                QSKIP("cannot run without root's rights here");
+            save(DialogAnswerer::type("Haus"), QMessageBox::Yes);
+        }
+        QFile::setPermissions(pics(), QFile::Permissions(0x7777));
+        QCOMPARE(m_recorder.briefs(), QStringList{"vbeButton_Click:340:70"});
+        QCOMPARE(treeOf(m_root.path()), before);
+        QCOMPARE(contentOf(pics() + "/Haus.bmp"), QByteArray("the drawing saved last time"));
+    }
+
+    void undoGoesBackOneStrokeAndOnlyOnce()
+    {
+        stroke({30, 30}, {200, 30}, Qt::red);
+        const QImage afterFirst = canvas()->image();
+        stroke({30, 80}, {200, 80}, Qt::blue);
+        QVERIFY(button(ToolButton::Undo)->isEnabled());
+        click(ToolButton::Undo);
+        QCOMPARE(canvas()->image(), afterFirst);
+        QVERIFY(!button(ToolButton::Undo)->isEnabled());
+        QSignalSpy clicks(button(ToolButton::Undo), &vbeButton::Click);
+        click(ToolButton::Undo); // the second undo cannot happen
+        QCOMPARE(clicks.count(), 0);
+        QCOMPARE(canvas()->image(), afterFirst);
+    }
+
+    void clearAfterUndoShowsTheRestoredImage()
+    {
+        stroke({30, 30}, {200, 30}, Qt::red);
+        const QImage restored = canvas()->image();
+        stroke({30, 80}, {200, 80}, Qt::blue);
+        click(ToolButton::Undo);
+        stroke({30, 130}, {200, 130}, Qt::green);
+        click(ToolButton::Clear);
+        QCOMPARE(canvas()->image(), restored);
+        QVERIFY(!button(ToolButton::Undo)->isEnabled());
+        stroke({30, 180}, {200, 180}, Qt::green);
+        click(ToolButton::Clear);
+        QCOMPARE(canvas()->image(), restored);
+    }
+
+    void clearWithoutUndoLeavesTheCanvasWhite()
+    {
+        stroke({30, 30}, {200, 30}, Qt::red);
+        click(ToolButton::Clear);
+        QImage white(canvas()->image().size(), QImage::Format_RGB32);
+        white.fill(Qt::white);
+        QCOMPARE(rgb(canvas()->image()), white);
+        QVERIFY(!button(ToolButton::Undo)->isEnabled());
+    }
+
+    void clearPlaysItsSoundAfterTheClick()
+    {
+        Allgemein::SoundOn = kTrue;
+        Allgemein::SoundBuffer.clear();
+        click(ToolButton::Clear);
+        QCOMPARE(Allgemein::SoundBuffer, sound(107));
+    }
+
+    void theSoundSwitchIsHeardOffAndSilentOn()
+    {
+        Allgemein::SoundOn = kTrue;
+        button(ToolButton::Sound)->setForeColor(Qt::black);
+        Allgemein::SoundBuffer = "untouched";
+        click(ToolButton::Sound);
+        QCOMPARE(Allgemein::SoundOn, kFalse);
+        QCOMPARE(button(ToolButton::Sound)->ForeColor(), QColor(ArtColors::kRed));
+        QCOMPARE(Allgemein::SoundBuffer, sound(101)); // switching off is heard
+        Allgemein::SoundBuffer = "untouched";
+        click(ToolButton::Web);
+        QCOMPARE(Allgemein::SoundBuffer, QByteArray("untouched")); // clicks are silent now
+        click(ToolButton::Sound);
+        QCOMPARE(Allgemein::SoundOn, kTrue);
+        QCOMPARE(button(ToolButton::Sound)->ForeColor(), QColor(ArtColors::kBlack));
+        QCOMPARE(Allgemein::SoundBuffer, QByteArray("untouched")); // switching on is silent
+    }
+
+    void theWebButtonOpensTheMakersPage()
+    {
+        click(ToolButton::Web);
+        QCOMPARE(m_opened, QList<QUrl>{QUrl(QString::fromLatin1(Maker::kWebPage))});
+        QVERIFY(m_opened[0].isValid());
+        QVERIFY(m_recorder.reports().isEmpty());
+    }
+
+    void printingWithoutAPrinterIsReportedAndWritesNoFile()
+    {
+        QCOMPARE(
+            m_form->MarginLeft + m_form->MarginRight + m_form->MarginTop + m_form->MarginBottom, 0);
+        const QStringList before = treeOf(m_root.path());
+        m_recorder.answerWith(Answer::Ignore); // even going on prints nothing anywhere
+        click(ToolButton::Print);
+        QCOMPARE(m_recorder.briefs(), QStringList{"vbeButton_Click:500:482"});
+        QCOMPARE(treeOf(m_root.path()), before);
+    }
+
+    void theEndQuestionAnsweredNoGoesOn_data()
+    {
+        QTest::addColumn<bool>("closeControl");
+        QTest::addColumn<DialogAnswerer::Action>("answer");
+        QTest::newRow("end button, No") << false << DialogAnswerer::press(QMessageBox::No);
+        QTest::newRow("end button, Escape") << false << DialogAnswerer::key(Qt::Key_Escape);
+        QTest::newRow("close control, No") << true << DialogAnswerer::press(QMessageBox::No);
+    }
+    void theEndQuestionAnsweredNoGoesOn()
+    {
+        QFETCH(bool, closeControl);
+        QFETCH(DialogAnswerer::Action, answer);
+        stroke({30, 30}, {200, 30}, Qt::red);
+        const QImage drawing = canvas()->image();
+        DialogAnswerer dialogs;
+        dialogs.then(answer);
+        if (closeControl)
+            QVERIFY(!m_form->close());
+        else
+            click(ToolButton::End);
+        QVERIFY(dialogs.allAnswered());
+        QCOMPARE(dialogs.seen().size(), 1);
+        const DialogAnswerer::Seen &q = dialogs.seen()[0];
+        QCOMPARE(q.title, QStringLiteral("Malvora"));
+        QCOMPARE(q.text, QStringLiteral("Do you really want to stop drawing?"));
+        QCOMPARE(q.icon, QMessageBox::Question);
+        QCOMPARE(q.defaultButton, QMessageBox::Yes);
+        QCOMPARE(frmDraw::loadedInstance(), m_form);
+        QVERIFY(m_form->isVisible());
+        QCOMPARE(canvas()->image(), drawing);
+        QVERIFY(!QFile::exists(SettingsFixture::iniPath())); // no shutdown began
+    }
+
+    void theDialogsSpeakTheProgramsLanguage()
+    {
+        const QString english = Allgemein::LangFiles[1];
+        Allgemein::LangFiles[0] = QFileInfo(english).dir().filePath("deutsch.lng");
+        Allgemein::LangIndex = 0;
+        QVERIFY(writeFile(pics() + "/Haus.bmp", "old"));
+        DialogAnswerer dialogs;
+        dialogs.then(DialogAnswerer::type("Haus"))
+            .then(DialogAnswerer::press(QMessageBox::No))
+            .then(DialogAnswerer::press(QMessageBox::No));
+        click(ToolButton::Save);
+        click(ToolButton::End);
+        Allgemein::LangIndex = 1;
+        QVERIFY(dialogs.allAnswered());
+        QCOMPARE(dialogs.seen().size(), 3);
+        QCOMPARE(dialogs.seen()[0].title, QStringLiteral("Bild speichern"));
+        QCOMPARE(dialogs.seen()[0].text, QStringLiteral("Wie heißt dein Bild?"));
+        QVERIFY(dialogs.seen()[0].buttons.contains("Abbrechen"));
+        QCOMPARE(dialogs.seen()[1].title, QStringLiteral("Wie heißt dein Bild?"));
+        QCOMPARE(dialogs.seen()[1].buttons, (QStringList{"&Ja", "&Nein"}));
+        QCOMPARE(dialogs.seen()[2].text,
+                 QStringLiteral("Möchtest du wirklich mit dem Malen aufhören?"));
+        QCOMPARE(dialogs.seen()[2].buttons, (QStringList{"&Ja", "&Nein"}));
+    }
+
+    void theEndQuestionAnsweredYesEnds_data()
+    {
+        QTest::addColumn<bool>("closeControl");
+        QTest::addColumn<DialogAnswerer::Action>("answer");
+        QTest::newRow("end button, Yes") << false << DialogAnswerer::press(QMessageBox::Yes);
+        QTest::newRow("close control, Return") << true << DialogAnswerer::key(Qt::Key_Return);
+    }
+    void theEndQuestionAnsweredYesEnds()
+    {
+        QFETCH(bool, closeControl);
+        QFETCH(DialogAnswerer::Action, answer);
+        DialogAnswerer dialogs;
+        dialogs.then(answer);
+        if (closeControl)
+            m_form->close();
+        else
+            click(ToolButton::End);
+        QVERIFY(dialogs.allAnswered());
+        QCOMPARE(dialogs.unexpected(), 0);
+        QCOMPARE(frmDraw::loadedInstance(), nullptr); // ExitProgram unloaded it
+        QVERIFY(Form::loaded().isEmpty());
+        QVERIFY(SettingsFixture::readIni().contains("Sound=")); // and saved the options
+        QVERIFY(m_recorder.reports().isEmpty());
+        QCOMPARE(m_recorder.ends(), 0);
+    }
+};
+
+QTEST_MAIN(TestToolbar)
+#include "tst_toolbar.moc"

@@ -63,6 +63,15 @@ void DrawingCanvas::clear()
     update();
 }
 
+void DrawingCanvas::paintPicture(const QImage &picture)
+{
+    QPainter p(&m_image);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(QRectF(QPointF(0, 0), QSizeF(size())), picture);
+    p.end();
+    update();
+}
+
 void DrawingCanvas::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);

@@ -27,6 +27,8 @@ public:
     QImage image() const;
     // Removes everything drawn.
     void clear();
+    // Paints `picture` over the canvas from its top left corner, stretched to the canvas's size.
+    void paintPicture(const QImage &picture);
 
 Q_SIGNALS:
     void mousePressed(QPointF position);

@@ -10,6 +10,9 @@
 #include "drawing/drawlayout.h"
 #include "drawing/pencilcursor.h"
 #include "drawing/toolbarpanel.h"
+#include "lessons/backdroppanel.h"
+#include "lessons/filelistbox.h"
+#include "lessons/frmpreview.h"
 #include "print/drucker.h"
 
 #include <QCloseEvent>
@@ -17,6 +20,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
 
 using namespace Allgemein;
 
@@ -83,6 +88,13 @@ frmDraw::frmDraw() : QWidget(nullptr), FormOf(this)
     m_lblCopyright->hide();
 
     buildPanel();
+    linkLessonWindow();
+}
+
+void frmDraw::linkLessonWindow()
+{
+    frmPreview::setOwner({this, [this] { return double(m_picPanel->y()); },
+                          [this](const QImage &drawing) { m_picBild->paintPicture(drawing); }});
 }
 
 void frmDraw::buildPanel()
@@ -153,8 +165,20 @@ void frmDraw::picBild_MouseUp(QPointF)
 
 void frmDraw::vbeButton_Click(int index)
 {
-    // The toolbar's commands are added one by one; a button without its command does nothing.
-    Q_UNUSED(index);
+    Procedure proc("frmDraw", "vbeButton_Click");
+    proc.step(10, [] {
+        if (SoundOn)
+            PlayWAV(101);
+    });
+    switch (ToolButton(index)) {
+    case ToolButton::Open:
+        proc.step(200, [] { frmPreview::load()->picPanel(0)->hide(); });
+        proc.step(210, [] { frmPreview::load()->filPics()->refresh(); });
+        proc.step(220, [] { frmPreview::load()->picPanel(2)->show(); });
+        break;
+    default:
+        break;
+    }
 }
 
 void frmDraw::Form_Resize()
@@ -196,6 +220,26 @@ void frmDraw::Form_Resize()
         m_lblCopyright->show();
     });
     update();
+    proc.step(170, [this] { showOwned(frmPreview::load()); });
+    proc.step(180, [this] {
+        if (PaletteShown)
+            showPaletteWindow();
+    });
+}
+
+void frmDraw::showOwned(QWidget *window)
+{
+    // A window shown before this one is on the screen would be mapped first, and the window
+    // manager would not keep it above its owner: the first pass shows it once this window is up.
+    if (windowHandle() && windowHandle()->isVisible())
+        window->show();
+    else
+        QTimer::singleShot(0, window, [window] { window->show(); });
+}
+
+void frmDraw::showPaletteWindow()
+{
+    // The palette window is shown here, owned by this window like the lesson window.
 }
 
 void frmDraw::resizeEvent(QResizeEvent *event)

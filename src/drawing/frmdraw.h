@@ -47,6 +47,9 @@ private:
     frmDraw();
     void Form_Load() override;
     void buildPanel();
+    void linkLessonWindow();
+    void showOwned(QWidget *window);
+    void showPaletteWindow();
 
     DrawingCanvas *m_picBild = nullptr;
     QImage m_picOld;

@@ -42,11 +42,12 @@ pass "a second copy ended at once ($elapsed ms) without a window or a setting"
 
 wmctrl -c "Malvora V"
 wait_exit $APP 100 || fail "the program did not end when its window was closed"
-for key in Sound Width Image Color PSize CShow Gitter; do
+for key in Sound Width Image Color PSize CShow Gitter PLeft PTop; do
     grep -q "^$key=" "$INI" || fail "$key missing from the settings: $(cat "$INI")"
 done
-[ "$(grep -c '=' "$INI")" = 7 ] || fail "settings hold more than the seven keys: $(cat "$INI")"
-pass "closing the window ended the program and saved the seven options"
+[ "$(grep -c '=' "$INI")" = 9 ] \
+    || fail "settings hold more than the seven keys and the lesson window's place: $(cat "$INI")"
+pass "closing the window ended the program and saved the seven options and the lesson window's place"
 
 printf '[Optionen]\nWidth=abc\nSound=0\n' >"$INI"
 cp "$INI" "$WORK/before.ini"

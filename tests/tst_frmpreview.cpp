@@ -448,6 +448,17 @@ private Q_SLOTS:
         QVERIFY(m_recorder.reports().isEmpty());
     }
 
+    void aClickWithoutMovingLeavesTheWindowWhereItIs()
+    {
+        m_form->move(100, 100);
+        QTest::mouseClick(m_form->picPreview(), Qt::LeftButton, {}, QPoint(50, 50));
+        const QPointF later = m_form->mapToGlobal(QPointF(200, 200));
+        QMouseEvent move(QEvent::MouseMove, QPointF(200, 200), later, Qt::NoButton, Qt::NoButton,
+                         {});
+        QCoreApplication::sendEvent(m_form, &move);
+        QCOMPARE(m_form->pos(), QPoint(100, 100));
+    }
+
     void tooltipsInTheCurrentLanguage()
     {
         QFile lang(m_config.filePath("english.lng"));

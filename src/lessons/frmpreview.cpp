@@ -15,9 +15,10 @@
 #include "lessons/pictureload.h"
 #include "lessons/previewbox.h"
 
+#include <QApplication>
 #include <QFile>
-#include <QLabel>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -243,17 +244,28 @@ void frmPreview::keepOnScreen()
         move(keepInside(here, s->availableGeometry()));
 }
 
-void frmPreview::Form_MouseDown(QPointF globalPosition)
+void frmPreview::Form_MouseDown(QPointF globalPosition, Qt::MouseButton button)
 {
     Procedure proc("frmPreview", "Form_MouseDown");
     proc.step(10, [&] {
-        if (windowHandle() && windowHandle()->startSystemMove())
-            return;
-        // The window manager cannot move the window: follow the mouse until the release.
-        m_ownMove = true;
-        m_moveOffset = globalPosition.toPoint() - pos();
-        grabMouse();
+        // The move starts once the mouse moves with the button held: a window manager asked on
+        // the press of a quick click may miss the release and go on moving the window.
+        m_pressPending = true;
+        m_pressButton = button;
+        m_pressAt = globalPosition.toPoint();
     });
+}
+
+void frmPreview::startMove()
+{
+    m_pressPending = false;
+    // Window managers follow a move they start with the left button only.
+    if (m_pressButton == Qt::LeftButton && windowHandle() && windowHandle()->startSystemMove())
+        return;
+    // Otherwise the window follows the mouse itself until the release.
+    m_ownMove = true;
+    m_moveOffset = m_pressAt - pos();
+    grabMouse();
 }
 
 void frmPreview::showEvent(QShowEvent *event)
@@ -290,17 +302,23 @@ void frmPreview::paintEvent(QPaintEvent *event)
 void frmPreview::mousePressEvent(QMouseEvent *event)
 {
     event->accept();
-    Form_MouseDown(event->globalPosition());
+    Form_MouseDown(event->globalPosition(), event->button());
 }
 
 void frmPreview::mouseMoveEvent(QMouseEvent *event)
 {
+    const QPoint at = event->globalPosition().toPoint();
+    if (m_pressPending && (at - m_pressAt).manhattanLength() >= QApplication::startDragDistance())
+        startMove();
     if (m_ownMove)
-        move(event->globalPosition().toPoint() - m_moveOffset);
+        move(at - m_moveOffset);
 }
 
-void frmPreview::mouseReleaseEvent(QMouseEvent *)
+void frmPreview::mouseReleaseEvent(QMouseEvent *event)
 {
+    if (event->buttons() != Qt::NoButton)
+        return;
+    m_pressPending = false;
     if (!m_ownMove)
         return;
     m_ownMove = false;

@@ -64,8 +64,9 @@ private:
     frmPreview();
     void Form_Load() override;
     void Form_Unload() override;
-    void Form_MouseDown(QPointF globalPosition);
+    void Form_MouseDown(QPointF globalPosition, Qt::MouseButton button);
     static LessonOwner &owner();
+    void startMove();
     void buildPanels();
 
     void showStep(int step);
@@ -82,6 +83,9 @@ private:
     QPixmap m_backdrop; // the texture stretched over the window by the last resize
     qint16 m_highestLesson = 0;
     bool m_shownOnce = false;
+    bool m_pressPending = false; // a press that starts a move once the mouse moves
+    Qt::MouseButton m_pressButton = Qt::NoButton;
+    QPoint m_pressAt;
     bool m_ownMove = false; // moving by the mouse ourselves: the window manager cannot
     QPoint m_moveOffset;
 };

@@ -18,6 +18,8 @@
 #include <QTest>
 
 using namespace Allgemein;
+
+void malvoraInitResources();
 using namespace SettingsFixture;
 
 namespace {
@@ -63,6 +65,7 @@ class TestStartup : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        malvoraInitResources(); // the lesson window that the drawing window shows needs them
         qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
         qputenv("XDG_RUNTIME_DIR", m_runtime.path().toUtf8());
         QFile::setPermissions(m_runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
@@ -180,7 +183,8 @@ private Q_SLOTS:
         ExitProgram();
         QCOMPARE(log, QStringList({"second:-1", "first:-1"}));
         QVERIFY(Form::loaded().isEmpty());
-        QCOMPARE(readIni().count('\n'), 8); // the section and all seven keys
+        // the section, all seven keys and the lesson window's position
+        QCOMPARE(readIni().count('\n'), 10);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(frmDraw::loadedInstance(), nullptr);
     }

@@ -73,6 +73,15 @@ void DrawingCanvas::setBackgroundPicture(const QImage &picture)
     clear();
 }
 
+void DrawingCanvas::paintPicture(const QImage &picture)
+{
+    QPainter p(&m_image);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(QRectF(QPointF(0, 0), QSizeF(size())), picture);
+    p.end();
+    update();
+}
+
 void DrawingCanvas::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);

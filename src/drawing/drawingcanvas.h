@@ -28,6 +28,8 @@ public:
     // Removes everything drawn: the canvas shows its background colour with the background
     // picture on it.
     void clear();
+    // Paints `picture` over the canvas from its top left corner, stretched to the canvas's size.
+    void paintPicture(const QImage &picture);
 
     // The picture the canvas shows under the drawing, at its top-left corner, at its own size.
     // Setting it replaces everything drawn; a null image is no picture (the start).

@@ -13,6 +13,7 @@
 #include "drawing/pencilcursor.h"
 #include "drawing/toolbarcommands.h"
 #include "drawing/toolbarpanel.h"
+#include "lessons/frmpreview.h"
 #include "print/drucker.h"
 
 #include <QCloseEvent>
@@ -21,6 +22,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
 
 using namespace Allgemein;
 
@@ -87,6 +90,13 @@ frmDraw::frmDraw()
 
     buildPanel();
     m_mnuHelp = new HelpMenu(this);
+    linkLessonWindow();
+}
+
+void frmDraw::linkLessonWindow()
+{
+    frmPreview::setOwner({this, [this] { return double(m_picPanel->y()); },
+                          [this](const QImage &drawing) { m_picBild->paintPicture(drawing); }});
 }
 
 frmDraw::~frmDraw() = default;
@@ -202,11 +212,22 @@ void frmDraw::Form_Resize()
     });
     proc.step(160, [&] { m_lblCopyright->move(l.copyright.toPoint()); });
     proc.step(165, [&] { m_lblCopyright->show(); });
+    proc.step(170, [this] { showOwned(frmPreview::load()); });
     proc.step(180, [] {
         if (PaletteShown && showPalette)
             showPalette();
     });
     update();
+}
+
+void frmDraw::showOwned(QWidget *window)
+{
+    // A window shown before this one is on the screen would be mapped first, and the window
+    // manager would not keep it above its owner: the first pass shows it once this window is up.
+    if (windowHandle() && windowHandle()->isVisible())
+        window->show();
+    else
+        QTimer::singleShot(0, window, [window] { window->show(); });
 }
 
 void frmDraw::changeEvent(QEvent *event)

@@ -75,6 +75,8 @@ private:
     void Form_Activate();
     void switchOtherWindowsTexts();
     static void setStartPointer(Qt::CursorShape shape);
+    void linkLessonWindow();
+    void showOwned(QWidget *window);
 
     DrawingCanvas *m_picBild = nullptr;
     QImage m_picOld;

@@ -13,6 +13,9 @@
 #include "drawing/helpmenu.h"
 #include "drawing/savedrawing.h"
 #include "drawing/toolbutton.h"
+#include "lessons/backdroppanel.h"
+#include "lessons/filelistbox.h"
+#include "lessons/frmpreview.h"
 #include "platform/desktop.h"
 #include "print/printpage.h"
 
@@ -78,7 +81,7 @@ void ToolbarCommands::vbeButton_Click(int index)
         undo(proc);
         break;
     case ToolButton::Open:
-        // The lesson window's file panel.
+        openDrawing(proc);
         break;
     case ToolButton::Save:
         saveDrawing(proc);
@@ -213,6 +216,14 @@ void ToolbarCommands::switchSound(Procedure &proc)
 void ToolbarCommands::showHelpMenu(Procedure &proc)
 {
     proc.step(700, [this] { m_form.mnuHelp()->popup(QCursor::pos()); });
+}
+
+void ToolbarCommands::openDrawing(Procedure &proc)
+{
+    // The lesson window's file panel takes the place of its lesson panel.
+    proc.step(200, [] { frmPreview::load()->picPanel(0)->hide(); });
+    proc.step(210, [] { frmPreview::load()->filPics()->refresh(); });
+    proc.step(220, [] { frmPreview::load()->picPanel(2)->show(); });
 }
 
 void ToolbarCommands::showPalette(Procedure &proc)

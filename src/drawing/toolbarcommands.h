@@ -31,6 +31,7 @@ private:
     void switchSound(Procedure &proc);
     void showHelpMenu(Procedure &proc);
     void showPalette(Procedure &proc);
+    void openDrawing(Procedure &proc);
     void openWebPage(Procedure &proc);
     void endProgram(Procedure &proc);
 

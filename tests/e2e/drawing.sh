@@ -54,8 +54,8 @@ wait_exit $APP 100 || fail "the program did not end when the question was answer
 for key in Sound Width Image Color PSize CShow Gitter; do
     grep -q "^$key=" "$INI" || fail "$key missing from the settings: $(cat "$INI")"
 done
-# Beside the seven options only the palette's place (it opens at start) may be there.
-[ "$(grep -v -E '^(CLeft|CTop)=' "$INI" | grep -c '=')" = 7 ] \
+# Beside the seven options only the places of the palette and the lesson window may be there.
+[ "$(grep -v -E '^(CLeft|CTop|PLeft|PTop)=' "$INI" | grep -c '=')" = 7 ] \
     || fail "settings hold more than the seven keys: $(cat "$INI")"
 pass "closing the window asked first, then ended the program and saved the seven options"
 

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QListWidget>
+
+// A list of the files of one folder whose names match a pattern, read when the folder is set and
+// again on refresh.
+class FileListBox final : public QListWidget
+{
+    Q_OBJECT
+public:
+    explicit FileListBox(QWidget *parent = nullptr);
+
+    // Throw Failure::pathNotFound() when the folder does not exist; the list is then empty.
+    void setPath(const QString &folder);
+    void refresh();
+
+    QString path() const { return m_folder; }
+    void setPattern(const QString &pattern) { m_pattern = pattern; }
+    QString fileName() const; // the selected name, "" when none is selected
+    QStringList fileNames() const;
+
+private:
+    QString m_folder;
+    QString m_pattern = QStringLiteral("*");
+};

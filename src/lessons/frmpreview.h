@@ -1,0 +1,91 @@
+#pragma once
+
+#include "base/forms.h"
+#include "lessons/pictureclip.h"
+
+#include <QImage>
+#include <QPixmap>
+#include <QPoint>
+#include <QWidget>
+#include <array>
+#include <functional>
+
+class BackdropPanel;
+class FileListBox;
+class PreviewBox;
+class vbeButton;
+
+// What the lesson window uses of the drawing window that owns it. The drawing window sets it
+// before it first loads the lesson window.
+struct LessonOwner
+{
+    QWidget *window = nullptr;                        // the lesson window floats above it
+    std::function<double()> toolbarTop;               // top of its toolbar panel, its pixels
+    std::function<void(const QImage &)> paintDrawing; // paints onto the canvas, scaled to it
+};
+
+// The lesson window: the step pictures of the current lesson in the preview, with the step
+// panel, the lesson panel and the file panel of saved drawings below it. Borderless; moved by a
+// press of any mouse button on its background, its panels or the preview.
+class frmPreview final : public QWidget, public FormOf<frmPreview>
+{
+    Q_OBJECT
+public:
+    static void setOwner(LessonOwner owner);
+    // The pictures folder beside the program ("pics"); tests point it elsewhere.
+    static QString picturesFolder();
+    static void setPicturesFolder(const QString &folder);
+
+    PreviewBox *picPreview() const { return m_picPreview; }
+    BackdropPanel *picPanel(int index) const { return m_picPanel[index]; }
+    FileListBox *filPics() const { return m_filPics; }
+    vbeButton *button(int index) const { return m_vbeButton[index]; }
+    const PictureClip &clpPicture() const { return m_clpPicture; }
+    qint16 highestLesson() const { return m_highestLesson; }
+
+    void vbeButton_Click(int index);
+    void filPics_Click();
+    void Form_Activate();
+    void Form_Resize();
+    void ResizePreview();
+    void Sprache(); // the buttons' tooltips in the current language
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    friend class FormOf<frmPreview>;
+    frmPreview();
+    void Form_Load() override;
+    void Form_Unload() override;
+    void Form_MouseDown(QPointF globalPosition, Qt::MouseButton button);
+    static LessonOwner &owner();
+    void startMove();
+    void buildPanels();
+
+    void showStep(int step);
+    void loadLesson();
+    double twipsPerPixel() const;
+    void keepOnScreen();
+
+    PreviewBox *m_picPreview = nullptr;
+    PictureClip m_clpPicture{6, 1};
+    std::array<BackdropPanel *, 3> m_picPanel{};
+    FileListBox *m_filPics = nullptr;
+    std::array<vbeButton *, 9> m_vbeButton{};
+    QImage m_imgBG;
+    QPixmap m_backdrop; // the texture stretched over the window by the last resize
+    qint16 m_highestLesson = 0;
+    bool m_shownOnce = false;
+    bool m_pressPending = false; // a press that starts a move once the mouse moves
+    Qt::MouseButton m_pressButton = Qt::NoButton;
+    QPoint m_pressAt;
+    bool m_ownMove = false; // moving by the mouse ourselves: the window manager cannot
+    QPoint m_moveOffset;
+};

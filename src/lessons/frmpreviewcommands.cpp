@@ -1,0 +1,155 @@
+// The lesson window's nine buttons and its list of saved drawings.
+#include "lessons/frmpreview.h"
+
+#include "app/allgemein.h"
+#include "app/config.h"
+#include "app/playwav.h"
+#include "base/procedure.h"
+#include "controls/vbebutton.h"
+#include "lessons/backdroppanel.h"
+#include "lessons/filelistbox.h"
+#include "lessons/pictureload.h"
+#include "lessons/previewbox.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+
+using namespace Allgemein;
+
+namespace {
+
+enum Command {
+    StepBack,
+    ChooseLesson,
+    StepForward,
+    Grid,
+    PreviewSize,
+    PreviousLesson,
+    TakeLesson,
+    NextLesson,
+    FileOk
+};
+
+void sound(int id)
+{
+    if (SoundOn)
+        PlayWAV(id);
+}
+
+// A bare name, as the save command stores it, names a file in the pictures folder.
+QString resolvedPicturePath(const QString &path)
+{
+    return QFileInfo(path).isAbsolute() ? path : QDir(frmPreview::picturesFolder()).filePath(path);
+}
+
+} // namespace
+
+void frmPreview::vbeButton_Click(int index)
+{
+    Procedure proc("frmPreview", "vbeButton_Click");
+    switch (index) {
+    case StepBack:
+        proc.step(10, [] { sound(101); });
+        if (stepNumber > 0) {
+            proc.step(20, [] { --stepNumber; });
+            proc.step(30, [this] { showStep(stepNumber); });
+            proc.step(40, [this] {
+                if (stepNumber < 1)
+                    m_vbeButton[StepBack]->setEnabled(false);
+                else
+                    m_vbeButton[StepForward]->setEnabled(true);
+            });
+        }
+        break;
+    case ChooseLesson:
+        proc.step(110, [this] { showStep(5); });
+        proc.step(120, [this] { m_picPanel[0]->hide(); });
+        proc.step(130, [this] { m_picPanel[1]->show(); });
+        proc.step(140, [] { sound(107); });
+        proc.step(150, [] { stepNumber = 0; });
+        proc.step(160, [this] { m_vbeButton[StepBack]->setEnabled(false); });
+        proc.step(170, [this] { m_vbeButton[StepForward]->setEnabled(true); });
+        break;
+    case StepForward:
+        proc.step(210, [] { sound(102); });
+        if (stepNumber < 5) {
+            proc.step(220, [] { ++stepNumber; });
+            proc.step(230, [this] { showStep(stepNumber); });
+            proc.step(240, [this] {
+                if (stepNumber > 4)
+                    m_vbeButton[StepForward]->setEnabled(false);
+                else
+                    m_vbeButton[StepBack]->setEnabled(true);
+            });
+        }
+        break;
+    case Grid:
+        proc.step(310, [] { sound(105); });
+        proc.step(320, [] { gridFlag = VbBool(~gridFlag); });
+        proc.step(330, [this] { m_picPreview->imgGitter()->setVisible(gridFlag != 0); });
+        break;
+    case PreviewSize:
+        proc.step(410, [] { sound(104); });
+        proc.step(420, [] { sizeFlag = VbBool(~sizeFlag); });
+        proc.step(430, [this] { ResizePreview(); });
+        break;
+    case PreviousLesson:
+    case NextLesson: {
+        const bool next = index == NextLesson;
+        proc.step(510, [next] { sound(next ? 104 : 103); });
+        proc.step(520, [next] { lessonNumber = qint16(lessonNumber + (next ? 1 : -1)); });
+        proc.step(530, [this] {
+            if (lessonNumber < 1)
+                lessonNumber = m_highestLesson;
+            else if (lessonNumber > m_highestLesson)
+                lessonNumber = 1;
+        });
+        proc.step(540, [this] { loadLesson(); });
+        proc.step(550, [this] { showStep(5); });
+        break;
+    }
+    case TakeLesson:
+        proc.step(610, [] { sound(105); });
+        proc.step(620, [] { SaveConfig(); });
+        proc.step(630, [this] { loadLesson(); });
+        proc.step(640, [this] { showStep(0); });
+        proc.step(650, [this] { m_picPanel[1]->hide(); });
+        proc.step(660, [this] { m_picPanel[0]->show(); });
+        break;
+    case FileOk:
+        if (!currentPicturePath.isEmpty()) {
+            QImage drawing;
+            proc.step(810, [] { sound(107); });
+            proc.step(820, [&] {
+                drawing = PictureLoad::loadPictureFile(resolvedPicturePath(currentPicturePath));
+            });
+            proc.step(830, [&] {
+                if (!drawing.isNull() && owner().paintDrawing)
+                    owner().paintDrawing(drawing);
+            });
+        }
+        proc.step(840, [this] { m_picPanel[2]->hide(); });
+        proc.step(850, [this] { m_picPanel[0]->show(); });
+        proc.step(860, [this] { showStep(stepNumber); });
+        break;
+    default:
+        break;
+    }
+}
+
+void frmPreview::filPics_Click()
+{
+    Procedure proc("frmPreview", "filPics_Click");
+    QString path;
+    proc.step(10, [&] {
+        currentPicturePath = QDir(picturesFolder()).filePath(m_filPics->fileName());
+        path = currentPicturePath;
+    });
+    // A file deleted since the list was read is no failure: the preview stays as it was.
+    if (!QFileInfo(path).isFile())
+        return;
+    proc.step(20, [&] {
+        m_picPreview->paintPicture(PictureLoad::loadPictureFile(path), m_picPreview->size());
+    });
+}

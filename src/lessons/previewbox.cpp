@@ -1,0 +1,89 @@
+#include "lessons/previewbox.h"
+
+#include "lessons/lessonlayout.h"
+
+#include <QLabel>
+#include <QPaintEvent>
+#include <QPainter>
+
+namespace {
+
+// The inner area: paints the kept image and nothing else.
+class PreviewArea final : public QWidget
+{
+public:
+    PreviewArea(const QImage &image, QWidget *parent) : QWidget(parent), m_image(image)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QPainter p(this);
+        p.drawImage(event->rect(), m_image, event->rect());
+    }
+
+private:
+    const QImage &m_image;
+};
+
+constexpr int kBorder = LessonLayout::kPreviewBorder;
+
+} // namespace
+
+PreviewBox::PreviewBox(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("picPreview"));
+    m_area = new PreviewArea(m_image, this);
+    m_area->move(kBorder, kBorder);
+    m_imgGitter = new QLabel(m_area);
+    m_imgGitter->setObjectName(QStringLiteral("imgGitter"));
+    m_imgGitter->setScaledContents(true);
+    m_imgGitter->setPixmap(QPixmap(QStringLiteral(":/art/grid.gif")));
+    m_imgGitter->hide();
+}
+
+void PreviewBox::setOuterSize(QSize size)
+{
+    resize(size);
+    const QSize inner = innerSize();
+    m_area->resize(inner);
+    if (m_image.size() != inner) {
+        QImage image(inner, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        m_image = image;
+    }
+    m_area->update();
+}
+
+QSize PreviewBox::innerSize() const
+{
+    return (size() - QSize(2 * kBorder, 2 * kBorder)).expandedTo(QSize(0, 0));
+}
+
+void PreviewBox::paintPicture(const QImage &picture, QSize size)
+{
+    QPainter p(&m_image);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(QRect(QPoint(0, 0), size), picture);
+    p.end();
+    m_area->update();
+}
+
+void PreviewBox::paintEvent(QPaintEvent *)
+{
+    // A sunken edge: dark above and left, light below and right, two lines of each.
+    QPainter p(this);
+    const QRect r = rect();
+    auto edge = [&p](QRect box, const QColor &topLeft, const QColor &bottomRight) {
+        p.setPen(topLeft);
+        p.drawLine(box.topLeft(), box.topRight());
+        p.drawLine(box.topLeft(), box.bottomLeft());
+        p.setPen(bottomRight);
+        p.drawLine(box.bottomLeft(), box.bottomRight());
+        p.drawLine(box.topRight(), box.bottomRight());
+    };
+    edge(r, QColor(128, 128, 128), QColor(255, 255, 255));
+    edge(r.adjusted(1, 1, -1, -1), QColor(64, 64, 64), QColor(212, 208, 200));
+}

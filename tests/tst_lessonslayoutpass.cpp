@@ -1,0 +1,132 @@
+#include "app/allgemein.h"
+#include "base/procedure.h"
+#include "drawing/drawingcanvas.h"
+#include "drawing/drawlayout.h"
+#include "drawing/frmdraw.h"
+#include "drawing/toolbarpanel.h"
+#include "lessons/backdroppanel.h"
+#include "lessons/filelistbox.h"
+#include "lessons/frmpreview.h"
+#include "reportrecorder.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Allgemein;
+
+void malvoraInitResources();
+
+// The drawing window's layout pass as it lands on the widgets, the lesson window it brings up
+// above itself, the open command, and a drawing painted from the pictures folder.
+class TestLessonsLayoutPass : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_config;
+    QTemporaryDir m_pics;
+    ReportRecorder m_recorder{Answer::Ignore};
+    frmDraw *m_form = nullptr;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_config.isValid() && m_pics.isValid());
+        qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
+        malvoraInitResources();
+        SoundOn = kFalse;
+        PaletteShown = kFalse;
+        lessonNumber = 1;
+        sizeFlag = kTrue;
+        gridFlag = kTrue;
+        frmPreview::setPicturesFolder(m_pics.path() + "/");
+        m_form = frmDraw::load();
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form));
+    }
+
+    void cleanupTestCase()
+    {
+        for (Form *form : Form::loaded())
+            form->unload();
+    }
+
+    void theWidgetsSitWhereTheArithmeticSays_data()
+    {
+        QTest::addColumn<QSize>("client");
+        QTest::newRow("at the design size") << QSize(829, 624);
+        QTest::newRow("at 1024 x 740") << QSize(1024, 740);
+        QTest::newRow("at a maximised size") << QSize(1280, 990);
+        QTest::newRow("back at the design size") << QSize(829, 624);
+    }
+    void theWidgetsSitWhereTheArithmeticSays()
+    {
+        QFETCH(QSize, client);
+        m_form->resize(client);
+        QCOMPARE(m_form->size(), client);
+        const DrawLayout l = computeDrawLayout(client.width(), client.height(), kLogoSize, true, 0);
+        QCOMPARE(m_form->panel()->pos(), l.panel.topLeft().toPoint());
+        QCOMPARE(m_form->panel()->size(), QSize(169, 289));
+        QVERIFY(m_form->panel()->isVisible());
+        QCOMPARE(m_form->picBild()->geometry(), l.canvas.toRect());
+        QVERIFY(m_form->picBild()->isVisible());
+        // Right and bottom margins of the canvas are the layout's margin.
+        QCOMPARE(client.width() - m_form->picBild()->geometry().right() - 1, l.margin);
+        QVERIFY(qAbs(client.height() - m_form->picBild()->geometry().bottom() - 1 - l.margin) <= 1);
+        QTRY_VERIFY(frmPreview::loadedInstance() && frmPreview::loadedInstance()->isVisible());
+        frmPreview *lesson = frmPreview::loadedInstance();
+        QCOMPARE(lesson->parentWidget(), m_form);
+        QVERIFY(lesson->isWindow());
+        QCOMPARE(lesson->windowType(), Qt::Tool);
+    }
+
+    void aClientAreaTooSmallForACanvasKeepsTheDrawing()
+    {
+        m_form->resize(829, 624);
+        m_form->picBild()->clear();
+        m_form->picBild()->setPenColor(Qt::red);
+        m_form->picBild()->setPenWidth(9);
+        m_form->picBild()->dotAt(QPointF(500, 400));
+        const QRect before = m_form->picBild()->geometry();
+        m_form->setMinimumSize(0, 0);
+        m_form->resize(150, 100); // 3 x 5 + 169 is wider than the window: no canvas fits
+        QCOMPARE(m_form->size(), QSize(150, 100));
+        QCOMPARE(m_form->picBild()->geometry(), before);
+        m_form->resize(1280, 990);
+        m_form->resize(829, 624);
+        m_form->setMinimumSize(400, 320);
+        QCOMPARE(m_form->picBild()->geometry(), before);
+        QCOMPARE(m_form->picBild()->image().pixelColor(500, 400), QColor(Qt::red));
+        QVERIFY(m_recorder.reports().isEmpty());
+    }
+
+    void theOpenCommandShowsTheFilePanelWithTheFolderReadAgain()
+    {
+        frmPreview *lesson = frmPreview::load();
+        QVERIFY(lesson->filPics()->fileNames().isEmpty());
+        QImage drawing(80, 60, QImage::Format_RGB32);
+        drawing.fill(Qt::blue);
+        QVERIFY(drawing.save(m_pics.filePath("Haus.bmp"), "BMP"));
+        m_form->vbeButton_Click(int(ToolButton::Open));
+        QVERIFY(!lesson->picPanel(0)->isVisible());
+        QVERIFY(lesson->picPanel(2)->isVisible());
+        QCOMPARE(lesson->filPics()->fileNames(), QStringList{"Haus.bmp"});
+
+        // OK paints the chosen drawing over the whole canvas, and takes no undo snapshot.
+        m_form->picBild()->clear();
+        const QImage snapshot = m_form->picOld();
+        lesson->filPics()->setCurrentRow(0);
+        lesson->vbeButton_Click(8);
+        QVERIFY(lesson->picPanel(0)->isVisible());
+        const QImage canvas = m_form->picBild()->image();
+        const QColor blue(Qt::blue);
+        QCOMPARE(canvas.pixelColor(0, 0), blue);
+        QCOMPARE(canvas.pixelColor(canvas.width() - 1, canvas.height() - 1), blue);
+        QCOMPARE(m_form->picOld(), snapshot);
+        QVERIFY(m_recorder.reports().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestLessonsLayoutPass)
+#include "tst_lessonslayoutpass.moc"

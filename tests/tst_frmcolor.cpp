@@ -315,7 +315,7 @@ private Q_SLOTS:
         m_draw->vbeButton_Click(int(ToolButton::Palette));
         QCOMPARE(frmColor::loadedInstance(), palette);
         QTRY_VERIFY(palette->isVisible());
-        QCOMPARE(SoundBuffer, sound(105)); // no second opening sound
+        QCOMPARE(SoundBuffer, sound(101)); // the button's click, and no second opening sound
         QCOMPARE(palette->pos(), QPoint(140, 210));
         QCOMPARE(PaletteShown, kTrue);
         palette->hide();

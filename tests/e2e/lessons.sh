@@ -100,18 +100,17 @@ preview_crop "$WORK/painted.png" $LX $LY "$WORK/back.png"
 differs "$WORK/back.png" "$WORK/p5.png" && fail "the preview does not show step 5 again"
 pass "OK on the file panel painted the saved drawing over the whole canvas"
 
-wmctrl -c "Malvora V"
-wait_exit $APP 100 || fail "the program did not end"
-grep -q "^PLeft=$((LX * 15))\$" "$INI" && grep -q "^PTop=$((LY * 15))\$" "$INI" \
-    || fail "position $LX,$LY not stored in twips: $(cat "$INI")"
+end_program || fail "the program did not end"
+tr -d '\r' <"$INI" >"$WORK/ini.txt"
+grep -q "^PLeft=$((LX * 15))\$" "$WORK/ini.txt" && grep -q "^PTop=$((LY * 15))\$" "$WORK/ini.txt" \
+    || fail "position $LX,$LY not stored in twips: $(cat "$WORK/ini.txt")"
 start_program second
 wait_window "Malvora V" >/dev/null || fail "the drawing window did not come back"
 LESSON=$(lesson_window) || fail "the lesson window did not come back"
 sleep 0.3
 window_geometry "$LESSON"
 [ "$X" = "$LX" ] && [ "$Y" = "$LY" ] || fail "the lesson window came back at $X,$Y, not $LX,$LY"
-wmctrl -c "Malvora V"
-wait_exit $APP 100 || fail "the program did not end"
+end_program || fail "the program did not end"
 pass "the place written at the end is where the lesson window comes back"
 
 sed -i 's/^PLeft=.*/PLeft=60000/; s/^PTop=.*/PTop=-3000/' "$INI"

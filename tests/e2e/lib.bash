@@ -91,3 +91,13 @@ wait_exit() {
 pixel() {
     convert "$1" -format '%[fx:int(255*p{'"$2,$3"'}.r)],%[fx:int(255*p{'"$2,$3"'}.g)],%[fx:int(255*p{'"$2,$3"'}.b)]' info:
 }
+
+# Ends the program as a user does: the drawing window's close control, then Yes (the default) to
+# the question; true once the process is gone.
+end_program() {
+    wmctrl -c "Malvora V"
+    wait_window "Malvora" >/dev/null || return 1
+    sleep 0.2
+    xdotool key Return
+    wait_exit "$APP" 100
+}

@@ -85,8 +85,7 @@ window_geometry "$PAL"
 [ "$X,$Y" = "$PX,$PY" ] || fail "the palette came back at $X,$Y, not $PX,$PY"
 pass "closed and reopened from the toolbar at the same place"
 
-wmctrl -c "Malvora V"
-wait_exit $APP 100 || fail "the program did not end"
+end_program || fail "the program did not end"
 grep -q "^CLeft=$((PX * 15))" "$INI" && grep -q "^CTop=$((PY * 15))" "$INI" \
     || fail "the place was not saved: $(cat "$INI")"
 grep -q "^Width=20" "$INI" && grep -q "^Color=$((241 + 256 * 0 + 65536 * 0 + 65536 * 1))" "$INI" \

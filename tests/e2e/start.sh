@@ -89,6 +89,5 @@ sleep 0.5
 [ "$(drawing_windows)" = 1 ] || fail "closing the about window changed the drawing window"
 pass "the about window had no flags, stayed open until OK, and left the drawing window as it was"
 
-wmctrl -c "Malvora V"
-wait_exit $APP 100 || fail "the program did not end"
+end_program || fail "the program did not end"
 echo "5 passed, 0 failed"

@@ -7,6 +7,7 @@
 #include "drawing/frmdraw.h"
 #include "drawing/helpmenu.h"
 #include "langfixture.h"
+#include "lessons/frmpreview.h"
 #include "platform/desktop.h"
 #include "reportrecorder.h"
 #include "settingsfixture.h"
@@ -35,7 +36,6 @@ class TestLanguages : public QObject
     QTemporaryDir m_langs;
     ReportRecorder m_recorder; // nothing here may report a failure unless a test says so
     frmDraw *m_form = nullptr;
-    int m_otherTexts = 0;
     QList<QUrl> m_opened;
     QList<QWidget *> m_aboutOwners;
 
@@ -49,6 +49,9 @@ class TestLanguages : public QObject
               << m_form->mnuHelp()->mnuUeber()->text();
         return texts;
     }
+    // The lesson window's tooltip of its button "choose a lesson".
+    static QString lessonTip() { return frmPreview::load()->button(1)->ToolTipText(); }
+
     static QStringList expectedTexts(int language)
     {
         QStringList texts;
@@ -79,7 +82,6 @@ private Q_SLOTS:
         malvoraInitResources();
         Allgemein::SoundOn = kFalse;
         Allgemein::PenWidth = 5;
-        frmDraw::setOtherWindowsTexts([this] { ++m_otherTexts; });
         Desktop::setOpenUrlHandler([this](const QUrl &url) { m_opened << url; });
         HelpMenu::setAboutWindow([this](QWidget *owner) { m_aboutOwners << owner; });
         m_form = frmDraw::load();
@@ -94,7 +96,6 @@ private Q_SLOTS:
         Allgemein::LangIndex = 0;
         Allgemein::SoundOn = kFalse;
         m_form->Sprache();
-        m_otherTexts = 0;
         m_opened.clear();
         m_aboutOwners.clear();
         m_recorder.clear();
@@ -110,7 +111,6 @@ private Q_SLOTS:
     {
         Desktop::setOpenUrlHandler(nullptr);
         HelpMenu::setAboutWindow(nullptr);
-        frmDraw::setOtherWindowsTexts(nullptr);
         Allgemein::LangIndex = 0;
     }
 
@@ -127,7 +127,7 @@ private Q_SLOTS:
         QVERIFY(SettingsFixture::readIni().contains("Sprache=1"));
         QCOMPARE(shownTexts(), expectedTexts(1));
         QVERIFY(!germanLogo() && otherLogo());
-        QCOMPARE(m_otherTexts, 1); // the lesson window's tooltips switch with them
+        QCOMPARE(lessonTip(), LangFixture::text(1, 142)); // the lesson window switches too
         QCOMPARE(m_form->picBild()->image(), drawing);
         QVERIFY(m_form->button(ToolButton::Undo)->isEnabled());
         QCOMPARE(m_form->mnuHelp()->mnuEmail()->text(), QStringLiteral("E-Mail"));
@@ -161,8 +161,8 @@ private Q_SLOTS:
     {
         Allgemein::LangIndex = 1;
         m_form->Sprache();
-        m_otherTexts = 0;
         m_form->button(ToolButton::Clear)->setToolTipText(QStringLiteral("untouched"));
+        frmPreview::load()->button(1)->setToolTipText(QStringLiteral("untouched"));
         Allgemein::SoundOn = kTrue;
         Allgemein::SoundBuffer.clear();
         QTest::mouseClick(m_form->flag(1), Qt::LeftButton, {}, QPoint(16, 10));
@@ -172,7 +172,7 @@ private Q_SLOTS:
         QCOMPARE(Allgemein::LangIndex, qint16(1));
         QVERIFY(!QFile::exists(SettingsFixture::iniPath()));
         QCOMPARE(m_form->button(ToolButton::Clear)->ToolTipText(), QStringLiteral("untouched"));
-        QCOMPARE(m_otherTexts, 0);
+        QCOMPARE(lessonTip(), QStringLiteral("untouched"));
     }
 
     void onlyALeftClickOnTheFlagChooses()
@@ -209,7 +209,7 @@ private Q_SLOTS:
         activateAgain();
         QCOMPARE(shownTexts(), expectedTexts(2));
         QVERIFY(otherLogo());
-        QVERIFY(m_otherTexts >= 1);
+        QCOMPARE(lessonTip(), LangFixture::text(2, 142));
     }
 
     void anErrorDialogOpenedBySpracheDoesNotRunItAgain()
@@ -227,7 +227,9 @@ private Q_SLOTS:
         QEvent activation(QEvent::ActivationChange);
         QCoreApplication::sendEvent(m_form, &activation);
         m_recorder.beforeAnswer(nullptr);
-        QCOMPARE(m_recorder.reports().size(), kToolButtonCount + 3);
+        // The toolbar's ten tooltips, the menu's three captions, the lesson window's seven
+        // tooltips (two of its nine are a fixed "OK"), each once.
+        QCOMPARE(m_recorder.reports().size(), kToolButtonCount + 3 + 7);
         for (const ReportRecorder::Report &r : m_recorder.reports())
             QCOMPARE(r.module + u'.' + r.procedure, QStringLiteral("Allgemein.GetLang"));
         Allgemein::LangIndex = 0;

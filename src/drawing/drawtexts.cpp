@@ -9,6 +9,7 @@
 #include "base/procedure.h"
 #include "controls/vbebutton.h"
 #include "drawing/helpmenu.h"
+#include "lessons/frmpreview.h"
 
 #include <QAction>
 #include <QLabel>
@@ -19,12 +20,6 @@ namespace {
 constexpr qint16 kButtonTips[kToolButtonCount] = {
     TextId::TipClear, TextId::TipUndo,  TextId::TipOpen, TextId::SaveTitle, TextId::TipPalette,
     TextId::TipPrint, TextId::TipSound, TextId::TipHelp, TextId::TipWeb,    TextId::TipEnd};
-
-std::function<void()> &otherWindowsTexts()
-{
-    static std::function<void()> hook;
-    return hook;
-}
 
 } // namespace
 
@@ -48,13 +43,7 @@ void frmDraw::Sprache()
 // it is not loaded yet.
 void frmDraw::switchOtherWindowsTexts()
 {
-    if (otherWindowsTexts())
-        otherWindowsTexts()();
-}
-
-void frmDraw::setOtherWindowsTexts(std::function<void()> hook)
-{
-    otherWindowsTexts() = std::move(hook);
+    frmPreview::load()->Sprache();
 }
 
 void frmDraw::imgLang_Click(int index)

@@ -53,8 +53,6 @@ public:
     // window registers it, so that this window need not know that one.
     using PointerHook = std::function<void(Qt::CursorShape)>;
     static void setStartWindowPointer(PointerHook hook);
-    // What Sprache does for the other windows' texts (the lesson window's tooltips).
-    static void setOtherWindowsTexts(std::function<void()> hook);
 
     // Shows the palette window above this one. The palette reaches into this window (its canvas
     // takes the pen), so this window cannot name it: main.cpp hands it in.

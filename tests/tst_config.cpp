@@ -169,13 +169,11 @@ private Q_SLOTS:
     {
         QVERIFY(writeIni("[Optionen]\nWidth=7\n"));
         const QString folder = QFileInfo(iniPath()).absolutePath();
-        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        if (QFileInfo(folder).isWritable()) // root writes everywhere
-            QSKIP("the folder cannot be made read-only for this user");
+        if (!lockFolder(folder))
+            QSKIP("the folder cannot be made read-only here");
         LoadConfig();
         SaveConfig();
-        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                          QFileDevice::ExeOwner);
+        unlockFolder(folder);
         QCOMPARE(m_recorder.reports().size(), 7);
         QVERIFY(m_recorder.briefs().first().startsWith("SaveConfig:10:"));
         QCOMPARE(readIni(), QByteArray("[Optionen]\nWidth=7\n"));

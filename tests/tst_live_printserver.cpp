@@ -106,19 +106,26 @@ public:
             }
             QTest::qWait(50);
         }
+        // A server that has just come up may still drop its first connections under load: the
+        // printer is set up again until it takes.
         QByteArray out;
-        if (ChildProcess::run(QStringLiteral("lpadmin"),
-                              {QStringLiteral("-p"), m_queue, QStringLiteral("-E"),
-                               QStringLiteral("-v"), QStringLiteral("cups-pdf:/") + m_queue,
-                               QStringLiteral("-P"), QString::fromLatin1(kPpd)},
-                              &out) != 0 ||
-            ChildProcess::run(QStringLiteral("lpadmin"), {QStringLiteral("-d"), m_queue}, &out) !=
-                0) {
-            *why = QStringLiteral("the virtual PDF printer cannot be set up: ") +
-                   QString::fromLocal8Bit(out);
-            return false;
+        for (;;) {
+            out.clear();
+            if (ChildProcess::run(QStringLiteral("lpadmin"),
+                                  {QStringLiteral("-p"), m_queue, QStringLiteral("-E"),
+                                   QStringLiteral("-v"), QStringLiteral("cups-pdf:/") + m_queue,
+                                   QStringLiteral("-P"), QString::fromLatin1(kPpd)},
+                                  &out) == 0 &&
+                ChildProcess::run(QStringLiteral("lpadmin"), {QStringLiteral("-d"), m_queue},
+                                  &out) == 0)
+                return true;
+            if (timer.elapsed() > 15000 || m_cupsd.state() == QProcess::NotRunning) {
+                *why = QStringLiteral("the virtual PDF printer cannot be set up: ") +
+                       QString::fromLocal8Bit(out);
+                return false;
+            }
+            QTest::qWait(100);
         }
-        return true;
     }
 
     void stop()

@@ -1,6 +1,7 @@
 #include "base/procedure.h"
 #include "errors/errptnr.h"
 #include "errors/protocolfiles.h"
+#include "failonce.h"
 
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -39,14 +40,7 @@ class TestErrPtnr : public QObject
             return answerFromIndex(result);
         });
         Procedure::setEndHandler([] {});
-        bool failed = false;
-        Procedure proc(module, name);
-        proc.step(line, [&] {
-            if (!failed) {
-                failed = true;
-                throw failure;
-            }
-        });
+        failOnce(failure, line, module, name);
         return result;
     }
 

@@ -2,7 +2,8 @@
 #include "base/procedure.h"
 #include "errors/errptnr.h"
 #include "errors/protocolfiles.h"
-#include "modalscript.h"
+#include "failonce.h"
+#include "modaldialogs.h"
 #include "platform/desktop.h"
 
 #include <QClipboard>
@@ -46,14 +47,7 @@ class TestProtocolButtons : public QObject
             result = ErrPtnr::load()->OnError(m, p);
             return answerFromIndex(result);
         });
-        bool failed = false;
-        Procedure proc(module, name);
-        proc.step(line, [&] {
-            if (!failed) {
-                failed = true;
-                throw failure;
-            }
-        });
+        failOnce(failure, line, module, name);
         return result;
     }
 
@@ -108,7 +102,7 @@ private Q_SLOTS:
 
         QByteArray fileAtShow[2];
         QString protocol[2];
-        ModalScript script;
+        ModalDialogs script;
         for (int i = 0; i < 2; ++i)
             script.on<ErrPtnr>([&, i](ErrPtnr *dialog) {
                 fileAtShow[i] = readFile(ept());
@@ -147,7 +141,7 @@ private Q_SLOTS:
         QString confirmation, question, secondQuestion, secondConfirmation;
         QByteArray afterFirst, afterNo;
         bool openAfterwards = false;
-        ModalScript script;
+        ModalDialogs script;
         script
             .on<ErrPtnr>([&](ErrPtnr *dialog) {
                 click(dialog->protocolButton(1));
@@ -189,7 +183,7 @@ private Q_SLOTS:
         QGuiApplication::clipboard()->setText(QStringLiteral("something else"));
         QString notice, protocol, clipboard;
         bool openAfterwards = false;
-        ModalScript script;
+        ModalDialogs script;
         script
             .on<ErrPtnr>([&](ErrPtnr *dialog) {
                 click(dialog->protocolButton(2));
@@ -234,7 +228,7 @@ private Q_SLOTS:
         QGuiApplication::clipboard()->setText(QStringLiteral("something else"));
         QString protocol, clipboard;
         bool openAfterwards = false;
-        ModalScript script;
+        ModalDialogs script;
         script.on<ErrPtnr>([&](ErrPtnr *dialog) {
             click(dialog->protocolButton(3));
             protocol = dialog->BuildProtocol();
@@ -257,7 +251,7 @@ private Q_SLOTS:
             QSKIP("a default printer is reachable in spite of the blocked print server");
         QString message;
         bool openAfterwards = false;
-        ModalScript script;
+        ModalDialogs script;
         script
             .on<ErrPtnr>([&](ErrPtnr *dialog) {
                 click(dialog->protocolButton(0));
@@ -286,7 +280,7 @@ private Q_SLOTS:
 
         QString message;
         QString shown;
-        ModalScript script;
+        ModalDialogs script;
         script
             .on<ErrPtnr>([&](ErrPtnr *dialog) {
                 shown = dialog->errorText(0);
@@ -323,7 +317,7 @@ private Q_SLOTS:
         full.rlim_cur = 300;
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &full), 0);
         bool shown = false;
-        ModalScript script;
+        ModalDialogs script;
         script.on<ErrPtnr>([&](ErrPtnr *dialog) {
             shown = true;
             click(dialog->continueButton(1));
@@ -343,7 +337,7 @@ private Q_SLOTS:
         bool left = false;
         QString shownModule;
         bool openAfterwards = false;
-        ModalScript script;
+        ModalDialogs script;
         script.on<ErrPtnr>([&](ErrPtnr *dialog) {
             Procedure behind("frmColor", "Form_Resize");
             behind.step(30, [] { throw Failure::overflow(); });

@@ -3,10 +3,10 @@
 #include "base/forms.h"
 #include "base/maker.h"
 #include "controls/vbebutton.h"
-#include "dialoganswerer.h"
 #include "drawing/drawingcanvas.h"
 #include "drawing/frmdraw.h"
 #include "drawing/toolbarcommands.h"
+#include "modaldialogs.h"
 #include "platform/desktop.h"
 #include "reportrecorder.h"
 #include "settingsfixture.h"
@@ -64,19 +64,19 @@ class TestToolbar : public QObject
 
     // Saves through the toolbar: the name box is answered with `answer`, a replace question
     // (if any) with `replace`.
-    void save(DialogAnswerer::Action answer,
+    void save(ModalDialogs::Action answer,
               std::optional<QMessageBox::StandardButton> replace = std::nullopt)
     {
-        DialogAnswerer dialogs;
+        ModalDialogs dialogs;
         dialogs.then(std::move(answer));
         if (replace)
-            dialogs.then(DialogAnswerer::press(*replace));
+            dialogs.then(ModalDialogs::press(*replace));
         click(ToolButton::Save);
-        QVERIFY(dialogs.allAnswered());
-        QCOMPARE(dialogs.unexpected(), 0);
+        QVERIFY(dialogs.done());
+        QVERIFY2(dialogs.unexpected().isEmpty(), qPrintable(dialogs.unexpected().join(", ")));
         m_seen = dialogs.seen();
     }
-    QList<DialogAnswerer::Seen> m_seen;
+    QList<ModalDialogs::Seen> m_seen;
 
 private Q_SLOTS:
     void initTestCase()
@@ -139,7 +139,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, typed);
         QFETCH(QString, file);
-        save(DialogAnswerer::type(typed));
+        save(ModalDialogs::type(typed));
         QCOMPARE(QDir(pics()).entryList(QDir::Files), QStringList{file});
         QCOMPARE(Allgemein::currentPicturePath, file);
         QCOMPARE(m_seen.size(), 1);
@@ -153,7 +153,7 @@ private Q_SLOTS:
         stroke({20, 30}, {300, 200}, QColor(200, 20, 40));
         stroke({40, 250}, {500, 260}, QColor(30, 160, 60));
         const QImage shown = canvas()->image();
-        save(DialogAnswerer::type("Bunt"));
+        save(ModalDialogs::type("Bunt"));
         const QImage back(pics() + "/Bunt.bmp");
         QCOMPARE(back.size(), shown.size() * shown.devicePixelRatio());
         QCOMPARE(rgb(back), rgb(shown));
@@ -175,9 +175,9 @@ private Q_SLOTS:
         const QByteArray old = "an older drawing";
         QVERIFY(writeFile(pics() + "/Haus.bmp", old));
         stroke({50, 50}, {100, 100}, Qt::blue);
-        save(DialogAnswerer::type("Haus"), answer);
+        save(ModalDialogs::type("Haus"), answer);
         QCOMPARE(m_seen.size(), 2);
-        const DialogAnswerer::Seen &q = m_seen[1];
+        const ModalDialogs::Seen &q = m_seen[1];
         QCOMPARE(q.title, QStringLiteral("What is your picture called?"));
         QCOMPARE(q.text, QStringLiteral("There is already a picture with this name.\nDo you want "
                                         "to replace it with your new picture?"));
@@ -201,10 +201,10 @@ private Q_SLOTS:
     {
         QFETCH(Qt::Key, key);
         QVERIFY(writeFile(pics() + "/Haus.bmp", "old"));
-        DialogAnswerer dialogs;
-        dialogs.then(DialogAnswerer::type("Haus")).then(DialogAnswerer::key(key));
+        ModalDialogs dialogs;
+        dialogs.then(ModalDialogs::type("Haus")).then(ModalDialogs::key(key));
         click(ToolButton::Save);
-        QVERIFY(dialogs.allAnswered());
+        QVERIFY(dialogs.done());
         QCOMPARE(contentOf(pics() + "/Haus.bmp"), QByteArray("old"));
     }
 
@@ -213,7 +213,7 @@ private Q_SLOTS:
         QVERIFY(writeFile(pics() + "/Haus.bmp", "old"));
         Allgemein::currentPicturePath = "Haus.bmp";
         const QStringList before = treeOf(m_root.path());
-        save(DialogAnswerer::cancel());
+        save(ModalDialogs::cancel());
         QCOMPARE(m_seen.size(), 1); // no question, no report
         QVERIFY(m_recorder.reports().isEmpty());
         QCOMPARE(treeOf(m_root.path()), before);
@@ -237,7 +237,7 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         Allgemein::currentPicturePath = "Alt.bmp";
         const QStringList before = treeOf(m_root.path());
-        save(DialogAnswerer::enter(typed));
+        save(ModalDialogs::enter(typed));
         QCOMPARE(m_recorder.briefs(), QStringList{"vbeButton_Click:320:52"});
         QCOMPARE(m_recorder.reports()[0].module, QStringLiteral("frmDraw"));
         QCOMPARE(m_seen.size(), 1);
@@ -246,7 +246,7 @@ private Q_SLOTS:
         // Ignore goes on without a file to write to: still nothing written, nothing asked.
         m_recorder.clear();
         m_recorder.answerWith(Answer::Ignore);
-        save(DialogAnswerer::enter(typed));
+        save(ModalDialogs::enter(typed));
         QCOMPARE(m_recorder.briefs(), QStringList{"vbeButton_Click:320:52"});
         QCOMPARE(treeOf(m_root.path()), before);
     }
@@ -256,7 +256,7 @@ private Q_SLOTS:
         QVERIFY(QDir(pics()).removeRecursively());
         m_recorder.beforeAnswer([this] { QDir().mkpath(pics()); });
         m_recorder.answerWith({Answer::Retry, Answer::Cancel});
-        save(DialogAnswerer::type("Haus"));
+        save(ModalDialogs::type("Haus"));
         m_recorder.beforeAnswer(nullptr);
         QCOMPARE(m_recorder.briefs(), QStringList{"vbeButton_Click:340:76"});
         QCOMPARE(QDir(pics()).entryList(QDir::Files), QStringList{"Haus.bmp"});
@@ -272,7 +272,7 @@ private Q_SLOTS:
             AsUnprivilegedUser user;
             if (!user.enforced())
                 QSKIP("cannot run without root's rights here");
-            save(DialogAnswerer::type("Haus"), QMessageBox::Yes);
+            save(ModalDialogs::type("Haus"), QMessageBox::Yes);
         }
         QFile::setPermissions(pics(), QFile::Permissions(0x7777));
         QCOMPARE(m_recorder.briefs(), QStringList{"vbeButton_Click:340:70"});
@@ -368,26 +368,26 @@ private Q_SLOTS:
     void theEndQuestionAnsweredNoGoesOn_data()
     {
         QTest::addColumn<bool>("closeControl");
-        QTest::addColumn<DialogAnswerer::Action>("answer");
-        QTest::newRow("end button, No") << false << DialogAnswerer::press(QMessageBox::No);
-        QTest::newRow("end button, Escape") << false << DialogAnswerer::key(Qt::Key_Escape);
-        QTest::newRow("close control, No") << true << DialogAnswerer::press(QMessageBox::No);
+        QTest::addColumn<ModalDialogs::Action>("answer");
+        QTest::newRow("end button, No") << false << ModalDialogs::press(QMessageBox::No);
+        QTest::newRow("end button, Escape") << false << ModalDialogs::key(Qt::Key_Escape);
+        QTest::newRow("close control, No") << true << ModalDialogs::press(QMessageBox::No);
     }
     void theEndQuestionAnsweredNoGoesOn()
     {
         QFETCH(bool, closeControl);
-        QFETCH(DialogAnswerer::Action, answer);
+        QFETCH(ModalDialogs::Action, answer);
         stroke({30, 30}, {200, 30}, Qt::red);
         const QImage drawing = canvas()->image();
-        DialogAnswerer dialogs;
+        ModalDialogs dialogs;
         dialogs.then(answer);
         if (closeControl)
             QVERIFY(!m_form->close());
         else
             click(ToolButton::End);
-        QVERIFY(dialogs.allAnswered());
+        QVERIFY(dialogs.done());
         QCOMPARE(dialogs.seen().size(), 1);
-        const DialogAnswerer::Seen &q = dialogs.seen()[0];
+        const ModalDialogs::Seen &q = dialogs.seen()[0];
         QCOMPARE(q.title, QStringLiteral("Malvora"));
         QCOMPARE(q.text, QStringLiteral("Do you really want to stop drawing?"));
         QCOMPARE(q.icon, QMessageBox::Question);
@@ -404,14 +404,14 @@ private Q_SLOTS:
         Allgemein::LangFiles[0] = QFileInfo(english).dir().filePath("deutsch.lng");
         Allgemein::LangIndex = 0;
         QVERIFY(writeFile(pics() + "/Haus.bmp", "old"));
-        DialogAnswerer dialogs;
-        dialogs.then(DialogAnswerer::type("Haus"))
-            .then(DialogAnswerer::press(QMessageBox::No))
-            .then(DialogAnswerer::press(QMessageBox::No));
+        ModalDialogs dialogs;
+        dialogs.then(ModalDialogs::type("Haus"))
+            .then(ModalDialogs::press(QMessageBox::No))
+            .then(ModalDialogs::press(QMessageBox::No));
         click(ToolButton::Save);
         click(ToolButton::End);
         Allgemein::LangIndex = 1;
-        QVERIFY(dialogs.allAnswered());
+        QVERIFY(dialogs.done());
         QCOMPARE(dialogs.seen().size(), 3);
         QCOMPARE(dialogs.seen()[0].title, QStringLiteral("Bild speichern"));
         QCOMPARE(dialogs.seen()[0].text, QStringLiteral("Wie heißt dein Bild?"));
@@ -426,22 +426,22 @@ private Q_SLOTS:
     void theEndQuestionAnsweredYesEnds_data()
     {
         QTest::addColumn<bool>("closeControl");
-        QTest::addColumn<DialogAnswerer::Action>("answer");
-        QTest::newRow("end button, Yes") << false << DialogAnswerer::press(QMessageBox::Yes);
-        QTest::newRow("close control, Return") << true << DialogAnswerer::key(Qt::Key_Return);
+        QTest::addColumn<ModalDialogs::Action>("answer");
+        QTest::newRow("end button, Yes") << false << ModalDialogs::press(QMessageBox::Yes);
+        QTest::newRow("close control, Return") << true << ModalDialogs::key(Qt::Key_Return);
     }
     void theEndQuestionAnsweredYesEnds()
     {
         QFETCH(bool, closeControl);
-        QFETCH(DialogAnswerer::Action, answer);
-        DialogAnswerer dialogs;
+        QFETCH(ModalDialogs::Action, answer);
+        ModalDialogs dialogs;
         dialogs.then(answer);
         if (closeControl)
             m_form->close();
         else
             click(ToolButton::End);
-        QVERIFY(dialogs.allAnswered());
-        QCOMPARE(dialogs.unexpected(), 0);
+        QVERIFY(dialogs.done());
+        QVERIFY2(dialogs.unexpected().isEmpty(), qPrintable(dialogs.unexpected().join(", ")));
         QCOMPARE(frmDraw::loadedInstance(), nullptr); // ExitProgram unloaded it
         QVERIFY(Form::loaded().isEmpty());
         QVERIFY(SettingsFixture::readIni().contains("Sound=")); // and saved the options

@@ -13,6 +13,7 @@
 #include "drawing/pencilcursor.h"
 #include "drawing/toolbarcommands.h"
 #include "drawing/toolbarpanel.h"
+#include "drawing/toolbarshortcuts.h"
 #include "lessons/frmpreview.h"
 #include "print/drucker.h"
 
@@ -90,6 +91,7 @@ frmDraw::frmDraw()
 
     buildPanel();
     m_mnuHelp = new HelpMenu(this);
+    ToolbarShortcuts::install(*this);
     linkLessonWindow();
 }
 
@@ -218,6 +220,11 @@ void frmDraw::Form_Resize()
             showPalette();
     });
     update();
+}
+
+void frmDraw::switchFullScreen()
+{
+    setWindowState(windowState() ^ Qt::WindowFullScreen);
 }
 
 void frmDraw::showOwned(QWidget *window)

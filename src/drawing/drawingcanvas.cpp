@@ -1,6 +1,7 @@
 #include "drawing/drawingcanvas.h"
 
 #include "base/artcolors.h"
+#include "base/sharpscale.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -80,7 +81,11 @@ void DrawingCanvas::setBackgroundPicture(const QImage &picture)
 void DrawingCanvas::paintPicture(const QImage &picture)
 {
     QPainter p(&m_image);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    // A drawing saved at the canvas's size lands on a scaled screen's device pixels whole: a
+    // scale by whole numbers repeats its pixels and stays sharp; any other is smoothed.
+    p.setRenderHint(
+        QPainter::SmoothPixmapTransform,
+        !scalesByWholeNumbers(QSizeF(size()) * m_image.devicePixelRatio(), picture.size()));
     p.drawImage(QRectF(QPointF(0, 0), QSizeF(size())), picture);
     p.end();
     update();

@@ -24,3 +24,13 @@ contact-sheet: build
 
 clean:
 	rm -rf $(BUILD)
+
+# Installs the program for the current user (the program's folder in ~/.local/share/malvora, a
+# menu entry, an icon, AppStream metadata, ~/.local/bin/malvora); uninstall removes exactly that
+# and leaves the drawings in the pictures folder and the settings.
+.PHONY: install uninstall
+install: build
+	@bash scripts/desktop.sh install $(BUILD)
+
+uninstall:
+	@bash scripts/desktop.sh uninstall

@@ -18,7 +18,12 @@ public:
 
     QColor ForeColor() const { return m_foreColor; }
     void setForeColor(const QColor &color);
-    void setToolTipText(const QString &text) { setToolTip(text); }
+    // The tooltip is also the button's accessible name: a screen reader names the symbol by it.
+    void setToolTipText(const QString &text)
+    {
+        setToolTip(text);
+        setAccessibleName(text);
+    }
     QString ToolTipText() const { return toolTip(); }
 
     static QColor faceColor() { return QColor(ArtColors::kGold); }

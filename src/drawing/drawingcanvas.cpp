@@ -1,9 +1,12 @@
 #include "drawing/drawingcanvas.h"
 
 #include "base/artcolors.h"
+#include "base/sharpscale.h"
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTabletEvent>
+#include <QTouchEvent>
 
 namespace {
 const QColor kBackColor(ArtColors::kWhite);
@@ -14,6 +17,8 @@ DrawingCanvas::DrawingCanvas(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("picBild"));
     setAttribute(Qt::WA_StaticContents);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // Touches arrive as touches, not as mouse events made up from them.
+    setAttribute(Qt::WA_AcceptTouchEvents);
     ensureImageCovers(QSize(1, 1));
 }
 
@@ -76,7 +81,11 @@ void DrawingCanvas::setBackgroundPicture(const QImage &picture)
 void DrawingCanvas::paintPicture(const QImage &picture)
 {
     QPainter p(&m_image);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    // A drawing saved at the canvas's size lands on a scaled screen's device pixels whole: a
+    // scale by whole numbers repeats its pixels and stays sharp; any other is smoothed.
+    p.setRenderHint(
+        QPainter::SmoothPixmapTransform,
+        !scalesByWholeNumbers(QSizeF(size()) * m_image.devicePixelRatio(), picture.size()));
     p.drawImage(QRectF(QPointF(0, 0), QSizeF(size())), picture);
     p.end();
     update();
@@ -109,4 +118,68 @@ void DrawingCanvas::mouseMoveEvent(QMouseEvent *event)
 void DrawingCanvas::mouseReleaseEvent(QMouseEvent *event)
 {
     Q_EMIT mouseReleased(event->position());
+}
+
+// A finger and a pen draw as the left mouse button does. Each reports its own press at the point
+// touched, so a stroke never starts with a line from where the mouse pointer was. Accepting them
+// keeps Qt from also sending the mouse events it would make up from them.
+void DrawingCanvas::tabletEvent(QTabletEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::TabletPress:
+        Q_EMIT mousePressed(event->position());
+        break;
+    case QEvent::TabletMove:
+        Q_EMIT mouseMoved(event->position());
+        break;
+    case QEvent::TabletRelease:
+        Q_EMIT mouseReleased(event->position());
+        break;
+    default:
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+bool DrawingCanvas::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+        touchEvent(static_cast<QTouchEvent *>(event));
+        return true;
+    default:
+        return QWidget::event(event);
+    }
+}
+
+void DrawingCanvas::touchEvent(QTouchEvent *event)
+{
+    event->accept();
+    if (event->type() == QEvent::TouchCancel) {
+        // The system took the touch away: the stroke ends where it was.
+        if (m_touchId >= 0)
+            Q_EMIT mouseReleased(m_pos);
+        m_touchId = -1;
+        return;
+    }
+    // A new touch sequence: whatever finger an earlier one lost track of is gone.
+    if (event->type() == QEvent::TouchBegin)
+        m_touchId = -1;
+    for (const QEventPoint &point : event->points()) {
+        if (m_touchId < 0 && point.state() == QEventPoint::Pressed) {
+            m_touchId = point.id();
+            Q_EMIT mousePressed(point.position());
+        } else if (point.id() == m_touchId) {
+            if (point.state() == QEventPoint::Released) {
+                m_touchId = -1;
+                Q_EMIT mouseReleased(point.position());
+            } else if (point.state() == QEventPoint::Updated) {
+                Q_EMIT mouseMoved(point.position());
+            }
+        }
+    }
 }

@@ -5,9 +5,12 @@
 #include <QImage>
 #include <QWidget>
 
+class QTouchEvent;
+
 // The drawing canvas: a white picture area whose content persists. Strokes go straight into the
 // stored image; painting only copies what needs repainting. The canvas reports presses, moves
-// and releases of every mouse button; the drawing window decides what they do.
+// and releases of every mouse button, of a finger on a touch screen and of a pen on a tablet
+// alike; the drawing window decides what they do.
 class DrawingCanvas final : public QWidget
 {
     Q_OBJECT
@@ -47,10 +50,13 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    bool event(QEvent *event) override;
+    void tabletEvent(QTabletEvent *event) override;
 
 private:
     void ensureImageCovers(const QSize &size);
     void drawTo(QPointF from, QPointF to);
+    void touchEvent(QTouchEvent *event);
 
     // At least as large as any size the canvas has had, so that shrinking the window and growing
     // it again loses nothing of the drawing.
@@ -58,4 +64,6 @@ private:
     QImage m_picture;
     CanvasPen m_pen;
     QPointF m_pos;
+    // The finger that draws: the first one down; others are ignored until it is lifted.
+    int m_touchId = -1;
 };

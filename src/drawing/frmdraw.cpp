@@ -13,6 +13,7 @@
 #include "drawing/pencilcursor.h"
 #include "drawing/toolbarcommands.h"
 #include "drawing/toolbarpanel.h"
+#include "drawing/toolbarshortcuts.h"
 #include "lessons/frmpreview.h"
 #include "print/drucker.h"
 
@@ -90,6 +91,7 @@ frmDraw::frmDraw()
 
     buildPanel();
     m_mnuHelp = new HelpMenu(this);
+    ToolbarShortcuts::install(*this);
     linkLessonWindow();
 }
 
@@ -179,9 +181,13 @@ void frmDraw::Form_Resize()
     Procedure proc("frmDraw", "Form_Resize");
     DrawLayout l;
     proc.step(10, [&] {
-        if (!m_background.isNull())
+        // Stretched once, at the screen's own pixels, so that a scaled screen shows it sharp.
+        if (!m_background.isNull()) {
+            const qreal dpr = devicePixelRatioF();
             m_backdrop = QPixmap::fromImage(
-                m_background.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+                m_background.scaled(size() * dpr, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+            m_backdrop.setDevicePixelRatio(dpr);
+        }
     });
     proc.step(20, [&] {
         l = computeDrawLayout(width(), height(), m_imgLogo[0]->size(), m_logosStretched,
@@ -220,6 +226,11 @@ void frmDraw::Form_Resize()
     update();
 }
 
+void frmDraw::switchFullScreen()
+{
+    setWindowState(windowState() ^ Qt::WindowFullScreen);
+}
+
 void frmDraw::showOwned(QWidget *window)
 {
     // A window shown before this one is on the screen would be mapped first, and the window
@@ -249,7 +260,9 @@ void frmDraw::paintEvent(QPaintEvent *event)
     if (m_backdrop.isNull())
         p.fillRect(event->rect(), kBackColor);
     else
-        p.drawPixmap(event->rect(), m_backdrop, event->rect());
+        p.drawPixmap(QRectF(event->rect()), m_backdrop,
+                     QRectF(QRectF(event->rect()).topLeft() * m_backdrop.devicePixelRatio(),
+                            QSizeF(event->rect().size()) * m_backdrop.devicePixelRatio()));
 }
 
 void frmDraw::closeEvent(QCloseEvent *event)

@@ -45,6 +45,8 @@ public:
     void picBild_MouseUp(QPointF position);
     void vbeButton_Click(int index);
     void Form_Resize();
+    // Full screen and back (F11); the layout pass fills whatever the window gets.
+    void switchFullScreen();
     // The texts of the current language and its logo (drawtexts.cpp); a flag's click.
     void Sprache();
     void imgLang_Click(int index);

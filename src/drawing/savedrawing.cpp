@@ -43,7 +43,13 @@ bool isSafePictureName(const QString &answer)
 
 QByteArray encodeBitmap(const QImage &picture)
 {
+    // On a scaled screen the canvas keeps its image in device pixels; the file holds the
+    // drawing at the canvas's size in pixels of the program's own scale, as everywhere else.
     QImage opaque = picture.convertToFormat(QImage::Format_RGB32);
+    if (!qFuzzyCompare(picture.devicePixelRatio(), 1.0)) {
+        const QSize logical = picture.deviceIndependentSize().toSize().expandedTo(QSize(1, 1));
+        opaque = opaque.scaled(logical, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
     opaque.setDevicePixelRatio(1);
     QByteArray bytes;
     QBuffer buffer(&bytes);

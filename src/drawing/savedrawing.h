@@ -25,7 +25,8 @@ bool isSafePictureName(const QString &answer);
 // folder, 70 where writing is not permitted, 75 when writing fails (a full disk).
 void writeBitmap(const QImage &picture, const QString &folder, const QString &name);
 
-// The bytes of `picture` as an uncompressed 24-bit Windows bitmap.
+// The bytes of `picture` as an uncompressed 24-bit Windows bitmap, at its size in logical pixels
+// (a picture of a scaled screen's canvas is scaled down to that).
 QByteArray encodeBitmap(const QImage &picture);
 
 } // namespace SaveDrawing

@@ -12,11 +12,16 @@ ToolbarPanel::ToolbarPanel(QWidget *parent) : QWidget(parent)
 
 void ToolbarPanel::decorate(const QPixmap &windowBackground, QPoint source)
 {
-    QPixmap image(size());
+    const qreal dpr = devicePixelRatioF();
+    QPixmap image(size() * dpr);
+    image.setDevicePixelRatio(dpr);
     image.fill(QColor(ArtColors::kOlive));
     QPainter p(&image);
-    if (!windowBackground.isNull())
-        p.drawPixmap(QPoint(0, 0), windowBackground, QRect(source, size()));
+    if (!windowBackground.isNull()) {
+        const qreal from = windowBackground.devicePixelRatio();
+        p.drawPixmap(QRectF(QPointF(0, 0), QSizeF(size())), windowBackground,
+                     QRectF(QPointF(source) * from, QSizeF(size()) * from));
+    }
     const int w = width();
     const int h = height();
     // An unfilled rectangle from (x1, y1) to (x2, y2) covers the pixels up to x2 - 1, y2 - 1.
@@ -34,5 +39,7 @@ void ToolbarPanel::paintEvent(QPaintEvent *event)
     if (m_image.isNull())
         return;
     QPainter p(this);
-    p.drawPixmap(event->rect(), m_image, event->rect());
+    const qreal dpr = m_image.devicePixelRatio();
+    p.drawPixmap(QRectF(event->rect()), m_image,
+                 QRectF(QRectF(event->rect()).topLeft() * dpr, QSizeF(event->rect().size()) * dpr));
 }

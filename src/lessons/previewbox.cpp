@@ -1,5 +1,6 @@
 #include "lessons/previewbox.h"
 
+#include "base/sharpscale.h"
 #include "lessons/lessonlayout.h"
 
 #include <QLabel>
@@ -21,7 +22,9 @@ protected:
     void paintEvent(QPaintEvent *event) override
     {
         QPainter p(this);
-        p.drawImage(event->rect(), m_image, event->rect());
+        const QRectF r(event->rect());
+        const qreal dpr = m_image.devicePixelRatio();
+        p.drawImage(r, m_image, QRectF(r.topLeft() * dpr, r.size() * dpr));
     }
 
 private:
@@ -49,8 +52,11 @@ void PreviewBox::setOuterSize(QSize size)
     resize(size);
     const QSize inner = innerSize();
     m_area->resize(inner);
-    if (m_image.size() != inner) {
-        QImage image(inner, QImage::Format_RGB32);
+    // Kept at the screen's own pixels, so that a scaled screen shows the step pictures sharp.
+    const qreal dpr = devicePixelRatioF();
+    if (m_image.size() != inner * dpr || m_image.devicePixelRatio() != dpr) {
+        QImage image(inner * dpr, QImage::Format_RGB32);
+        image.setDevicePixelRatio(dpr);
         image.fill(Qt::white);
         m_image = image;
     }
@@ -65,7 +71,9 @@ QSize PreviewBox::innerSize() const
 void PreviewBox::paintPicture(const QImage &picture, QSize size)
 {
     QPainter p(&m_image);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.setRenderHint(
+        QPainter::SmoothPixmapTransform,
+        !scalesByWholeNumbers(QSizeF(size) * m_image.devicePixelRatio(), picture.size()));
     p.drawImage(QRect(QPoint(0, 0), size), picture);
     p.end();
     m_area->update();

@@ -26,6 +26,7 @@ QImage rail();                              // 18 x 133 slider rail
 QImage knob();                              // 16 x 16 slider knob with alpha
 QImage grid();                              // 400 x 300 indexed overlay, index 0 transparent
 QImage pencilCursor();                      // 32 x 32, at most 16 opaque colours, tip at (0, 0)
+QImage appIcon(int size);                   // the program's icon: the cursor's pencil, size x size
 
 // Shared drawing helpers of the pictures.
 QColor mixed(const QColor &a, const QColor &b, double t);

@@ -1,0 +1,190 @@
+#!/usr/bin/env bash
+# Installs the program for the current user as desktop programs are installed, or removes it again.
+#
+#   scripts/desktop.sh install <build folder>
+#   scripts/desktop.sh uninstall
+#
+# The program's folder goes to $XDG_DATA_HOME/malvora (~/.local/share/malvora when unset): the
+# executable, the language files, the help page and the pictures folder pics/, where the child's
+# drawings are saved. Beside it: a desktop entry, the icon in the hicolor theme, AppStream
+# metadata and a launcher ~/.local/bin/malvora. Every file and folder the install puts there is
+# listed in the program's folder (.installed); uninstall removes exactly those, and never the
+# pictures folder with its drawings, nor the settings in $XDG_CONFIG_HOME/Malvora V.
+set -euo pipefail
+
+data_home() {
+    # A relative XDG_DATA_HOME is to be ignored.
+    case "${XDG_DATA_HOME:-}" in
+    /*) echo "$XDG_DATA_HOME" ;;
+    *) echo "${HOME:?HOME is not set}/.local/share" ;;
+    esac
+}
+
+DATA=$(data_home)
+PROG="$DATA/malvora"
+BIN="${HOME:?HOME is not set}/.local/bin"
+MANIFEST="$PROG/.installed"
+
+# The desktop entry's Exec value: the program's path, quoted. A path with a character that the
+# entry's quoting would have to escape is refused rather than guessed at.
+exec_value() {
+    case "$1" in
+    *[\\\"\`\$%]* | *$'\n'*)
+        echo "Cannot install into $PROG: its path holds one of \\ \" \` \$ % or a line break." >&2
+        exit 1
+        ;;
+    esac
+    printf '"%s"' "$1"
+}
+
+# Creates folder $1 and its missing parents, noting in $created each one it made.
+make_dir() {
+    local dir=$1 missing=()
+    while [ ! -d "$dir" ]; do
+        missing=("$dir" "${missing[@]}")
+        dir=$(dirname "$dir")
+    done
+    for dir in "${missing[@]}"; do
+        mkdir "$dir"
+        created+=("$dir")
+    done
+}
+
+# Copies $1 to $2 with mode $3 through a temporary file, so that a running program or a
+# half-copied file never stands in its place.
+put_file() {
+    local from=$1 to=$2 mode=$3
+    make_dir "$(dirname "$to")"
+    cp "$from" "$to.new-$$"
+    chmod "$mode" "$to.new-$$"
+    mv -f "$to.new-$$" "$to"
+    files+=("$to")
+}
+
+install_program() {
+    local build=${1:?usage: $0 install <build folder>}
+    local dist="$build/dist" desk="$build/desktop"
+    [ -x "$dist/malvora" ] || { echo "No program in $dist: build it first (make build)." >&2; exit 1; }
+    [ -f "$desk/app-id" ] || { echo "No desktop files in $desk: build them first." >&2; exit 1; }
+    local id
+    id=$(cat "$desk/app-id")
+    exec_value "$PROG/malvora" >/dev/null # refuses an unusable path before anything is made
+    created=() files=()
+    local old=()
+    [ -f "$MANIFEST" ] && mapfile -t old <"$MANIFEST"
+
+    make_dir "$PROG"
+    put_file "$dist/malvora" "$PROG/malvora" 755
+    for lng in "$dist"/*.lng; do put_file "$lng" "$PROG/$(basename "$lng")" 644; done
+    put_file "$dist/Malvora.html" "$PROG/Malvora.html" 644
+    # The drawings' folder: made when missing, its content never touched.
+    make_dir "$PROG/pics"
+
+    local entry="$DATA/applications/$id.desktop"
+    make_dir "$DATA/applications"
+    local exec line
+    exec=$(exec_value "$PROG/malvora")
+    while IFS= read -r line; do
+        printf '%s\n' "${line//\{EXEC\}/"$exec"}"
+    done <"$desk/$id.desktop.in" >"$entry.new-$$"
+    chmod 644 "$entry.new-$$"
+    mv -f "$entry.new-$$" "$entry"
+    files+=("$entry")
+
+    for icon in "$desk"/icons/*/apps/"$id".png; do
+        local size
+        size=$(basename "$(dirname "$(dirname "$icon")")")
+        put_file "$icon" "$DATA/icons/hicolor/$size/apps/$id.png" 644
+    done
+    put_file "$desk/$id.metainfo.xml" "$DATA/metainfo/$id.metainfo.xml" 644
+
+    # The launcher only where no other program of that name lives.
+    local launcher="$BIN/malvora"
+    if [ -L "$launcher" ] && [ "$(readlink "$launcher")" = "$PROG/malvora" ]; then
+        files+=("$launcher")
+    elif [ -e "$launcher" ] || [ -L "$launcher" ]; then
+        echo "Left $launcher as it is: it is not Malvora's. Start Malvora from the menu or as $PROG/malvora."
+    else
+        make_dir "$BIN"
+        ln -s "$PROG/malvora" "$launcher"
+        files+=("$launcher")
+    fi
+
+    # What an earlier install put there and this one did not, goes; folders it made stay listed.
+    local line
+    for line in "${old[@]}"; do
+        case "$line" in
+        dir:*) created+=("${line#dir:}") ;;
+        file:*)
+            local f=${line#file:} keep=0
+            for n in "${files[@]}"; do [ "$n" = "$f" ] && keep=1; done
+            [ $keep = 1 ] || remove_file "$f"
+            ;;
+        esac
+    done
+    {
+        for d in "${created[@]}"; do echo "dir:$d"; done | awk '!seen[$0]++'
+        for f in "${files[@]}"; do echo "file:$f"; done
+    } >"$MANIFEST.new-$$"
+    mv -f "$MANIFEST.new-$$" "$MANIFEST"
+
+    # Menus notice the new entry and icon by themselves (the entry names no file types, so there
+    # is no cache of them to update); the icon folder's new time tells icon caches to look again.
+    touch "$DATA/icons/hicolor" 2>/dev/null || true
+    echo "Malvora is installed in $PROG; drawings are saved in $PROG/pics."
+    echo "It is in the desktop's menu of programs under Education and Graphics."
+    case ":$PATH:" in
+    *":$BIN:"*) ;;
+    *) if [ -L "$launcher" ]; then echo "$BIN is not on your PATH: start it as $PROG/malvora."; fi ;;
+    esac
+}
+
+# Removes file $1 if it is one of the places this script installs to.
+remove_file() {
+    local f=$1
+    case "$f" in
+    "$PROG"/pics | "$PROG"/pics/*) return 0 ;;
+    "$PROG"/* | "$DATA"/applications/* | "$DATA"/icons/* | "$DATA"/metainfo/*) ;;
+    "$BIN/malvora")
+        # Only the launcher that points to this program.
+        [ -L "$f" ] && [ "$(readlink "$f")" = "$PROG/malvora" ] || return 0
+        ;;
+    *) return 0 ;;
+    esac
+    if [ -f "$f" ] || [ -L "$f" ]; then rm -f "$f"; fi
+}
+
+uninstall_program() {
+    if [ ! -f "$MANIFEST" ]; then
+        echo "Malvora is not installed in $PROG."
+        return 0
+    fi
+    local lines=() dirs=()
+    mapfile -t lines <"$MANIFEST"
+    local line
+    for line in "${lines[@]}"; do
+        case "$line" in
+        file:*) remove_file "${line#file:}" ;;
+        dir:*) dirs+=("${line#dir:}") ;;
+        esac
+    done
+    rm -f "$MANIFEST"
+    # Folders the install made go when nothing else is left in them: each was listed after its
+    # parent, so the list read backwards goes deepest first.
+    local i
+    for ((i = ${#dirs[@]} - 1; i >= 0; i--)); do
+        [ "${dirs[i]}" = "$PROG/pics" ] && continue
+        rmdir "${dirs[i]}" 2>/dev/null || true
+    done
+    echo "Malvora is removed."
+    if [ -d "$PROG/pics" ]; then echo "The drawings stay in $PROG/pics."; fi
+}
+
+case "${1:-}" in
+install) install_program "${2:-}" ;;
+uninstall) uninstall_program ;;
+*)
+    echo "usage: $0 install <build folder> | uninstall" >&2
+    exit 2
+    ;;
+esac

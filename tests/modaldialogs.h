@@ -113,6 +113,18 @@ public:
     const QStringList &unexpected() const { return m_unexpected; }
     const QList<Seen> &seen() const { return m_seen; }
 
+protected:
+    // A window acted on counts again once it has been hidden (the error dialog is reused, and
+    // may be shown again before the next poll).
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide) {
+            m_acted.removeAll(QPointer<QWidget>(qobject_cast<QWidget *>(watched)));
+            watched->removeEventFilter(this);
+        }
+        return false;
+    }
+
 private:
     struct Step
     {
@@ -141,8 +153,7 @@ private:
 
     void poll()
     {
-        // A window acted on counts again once it has been hidden (the error dialog is reused).
-        m_acted.removeIf([](const QPointer<QWidget> &w) { return !w || !w->isVisible(); });
+        m_acted.removeIf([](const QPointer<QWidget> &w) { return !w; });
         QWidget *w = QApplication::activeModalWidget();
         if (!w || !w->isVisible() || m_acted.contains(w)) {
             m_idle.restart();
@@ -151,6 +162,7 @@ private:
         if (!m_steps.isEmpty() && m_steps.first().fits(w)) {
             const Step step = m_steps.takeFirst();
             m_acted.append(w);
+            w->installEventFilter(this);
             m_seen.append(seenOf(w));
             m_idle.restart();
             // Acting may open a nested modal window; a timer does not fire again while its own

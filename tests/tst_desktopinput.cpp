@@ -2,13 +2,13 @@
 #include "app/getlang.h"
 #include "base/procedure.h"
 #include "controls/vbebutton.h"
-#include "dialoganswerer.h"
 #include "drawing/drawingcanvas.h"
 #include "drawing/frmdraw.h"
 #include "drawing/helpmenu.h"
 #include "drawing/toolbarshortcuts.h"
 #include "lessons/backdroppanel.h"
 #include "lessons/frmpreview.h"
+#include "modaldialogs.h"
 #include "reportrecorder.h"
 
 #include <QAccessible>
@@ -147,11 +147,11 @@ private Q_SLOTS:
     {
         SoundOn = kTrue;
         SoundBuffer = "untouched";
-        DialogAnswerer dialogs;
-        dialogs.then(DialogAnswerer::cancel());
+        ModalDialogs dialogs;
+        dialogs.then(ModalDialogs::cancel());
         pressKey(Qt::Key_S, Qt::ControlModifier);
-        QVERIFY(dialogs.allAnswered());
-        QCOMPARE(dialogs.unexpected(), 0);
+        QVERIFY(dialogs.done());
+        QVERIFY(dialogs.unexpected().isEmpty());
         QCOMPARE(dialogs.seen().first().objectName, QStringLiteral("nameBox"));
         QCOMPARE(dialogs.seen().first().title, GetLang(133));
         QCOMPARE(SoundBuffer, sound(101));
@@ -161,16 +161,16 @@ private Q_SLOTS:
     {
         QTest::mouseClick(canvas(), Qt::LeftButton, {}, QPoint(40, 40));
         const QImage drawn = canvas()->image();
-        DialogAnswerer dialogs;
+        ModalDialogs dialogs;
         dialogs.then([](QDialog *box) {
             QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
             QTest::keyClick(box, Qt::Key_S, Qt::ControlModifier);
             box->reject();
         });
         pressKey(Qt::Key_S, Qt::ControlModifier);
-        QVERIFY(dialogs.allAnswered());
-        QCOMPARE(dialogs.unexpected(), 0);  // no second name box
-        QCOMPARE(canvas()->image(), drawn); // and no undo behind the dialog
+        QVERIFY(dialogs.done());
+        QVERIFY(dialogs.unexpected().isEmpty()); // no second name box
+        QCOMPARE(canvas()->image(), drawn);      // and no undo behind the dialog
         QVERIFY(button(ToolButton::Undo)->isEnabled());
     }
 

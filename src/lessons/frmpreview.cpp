@@ -264,7 +264,7 @@ void frmPreview::startMove()
         return;
     // Otherwise the window follows the mouse itself until the release.
     m_ownMove = true;
-    m_moveOffset = m_pressAt - pos();
+    m_moveOffset = m_pressInWindow;
     grabMouse();
 }
 
@@ -302,6 +302,9 @@ void frmPreview::paintEvent(QPaintEvent *event)
 void frmPreview::mousePressEvent(QMouseEvent *event)
 {
     event->accept();
+    // Where the window was grabbed, from the press itself: the window's position as last
+    // reported may lag behind the screen while the window manager is busy.
+    m_pressInWindow = event->position().toPoint();
     Form_MouseDown(event->globalPosition(), event->button());
 }
 

@@ -85,6 +85,7 @@ private:
     bool m_shownOnce = false;
     bool m_pressPending = false; // a press that starts a move once the mouse moves
     Qt::MouseButton m_pressButton = Qt::NoButton;
+    QPoint m_pressInWindow;
     QPoint m_pressAt;
     bool m_ownMove = false; // moving by the mouse ourselves: the window manager cannot
     QPoint m_moveOffset;

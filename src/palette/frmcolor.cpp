@@ -219,7 +219,7 @@ void frmColor::cpvSlider_ValueChanged()
     });
 }
 
-void frmColor::picCol_MouseDown(Qt::MouseButton button, QPoint at, QPointF globalPosition)
+void frmColor::picCol_MouseDown(Qt::MouseButton button, QPoint at, QPointF)
 {
     Procedure proc("frmColor", "picCol_MouseDown");
     proc.step(10, [&] { Allgemein::PenColor = vbFromColor(m_picCol->colorAt(at)); });
@@ -228,10 +228,10 @@ void frmColor::picCol_MouseDown(Qt::MouseButton button, QPoint at, QPointF globa
         if (DrawingCanvas *c = canvas())
             c->setPenColor(colorFromVb(Allgemein::PenColor));
     });
-    proc.step(40, [&] { Form_MouseDown(button, globalPosition); });
+    proc.step(40, [&] { Form_MouseDown(button, QPointF(m_picCol->mapTo(this, at))); });
 }
 
-void frmColor::Form_MouseDown(Qt::MouseButton button, QPointF globalPosition)
+void frmColor::Form_MouseDown(Qt::MouseButton button, QPointF at)
 {
     Procedure proc("frmColor", "Form_MouseDown");
     proc.step(10, [] {
@@ -244,7 +244,9 @@ void frmColor::Form_MouseDown(Qt::MouseButton button, QPointF globalPosition)
         // button's release), so the other buttons always move the window themselves.
         QWindow *w = windowHandle();
         m_ownMove = button != Qt::LeftButton || !w || !w->startSystemMove();
-        m_moveGrab = globalPosition - QPointF(pos());
+        // Where the window was grabbed, from the press itself: the window's position as last
+        // reported may lag behind the screen while the window manager is busy.
+        m_moveGrab = at;
     });
 }
 
@@ -288,7 +290,7 @@ void frmColor::resizeEvent(QResizeEvent *event)
 void frmColor::mousePressEvent(QMouseEvent *event)
 {
     event->accept();
-    Form_MouseDown(event->button(), event->globalPosition());
+    Form_MouseDown(event->button(), event->position());
 }
 
 void frmColor::mouseMoveEvent(QMouseEvent *event)

@@ -30,7 +30,7 @@ public:
     void Form_Resize();
     void cpvSlider_ValueChanged();
     void picCol_MouseDown(Qt::MouseButton button, QPoint at, QPointF globalPosition);
-    void Form_MouseDown(Qt::MouseButton button, QPointF globalPosition);
+    void Form_MouseDown(Qt::MouseButton button, QPointF at);
     void vbeButton_Click(int index);
 
 protected:

@@ -9,6 +9,7 @@ packages=(
     pulseaudio pulseaudio-utils
     cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
     fonts-dejavu-core fonts-symbola
+    clang libclang-rt-14-dev
 )
 
 missing=()

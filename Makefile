@@ -34,3 +34,24 @@ install: build
 
 uninstall:
 	@bash scripts/desktop.sh uninstall
+
+# Hostile input: the fuzz targets (fuzz/, built with clang and libFuzzer into $(BUILD)/fuzz) and
+# the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/).
+FUZZ_SECONDS ?= 600
+FUZZ_TARGETS = profilereader settingsstore rle8 pictureload
+ASAN_BUILD ?= build-asan
+SANITIZE_FLAGS = -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
+SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0 \
+	LSAN_OPTIONS=print_suppressions=0 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+.PHONY: fuzz sanitize
+
+fuzz: setup
+	@FUZZ_PARALLEL=1 bash fuzz/run.sh $(CURDIR)/$(BUILD)/fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
+sanitize: setup
+	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_FLAGS)" >/dev/null
+	@$(SANITIZE_ENV) cmake --build $(ASAN_BUILD) -j $(JOBS)
+	@cd $(ASAN_BUILD) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS) --timeout 900

@@ -5,8 +5,10 @@
 #include "platform/settingsstore.h"
 #include "reportrecorder.h"
 #include "settingsfixture.h"
+#include "writefailures.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -163,6 +165,114 @@ private Q_SLOTS:
         QCOMPARE(PenWidth, qint16(0)); // not the default 5
         QCOMPARE(PenColor, 0);         // the keys after it are still read
         QCOMPARE(gridFlag, kTrue);
+    }
+
+    // Settings files as a careless or hostile hand leaves them: each is read without a crash,
+    // a bad value is reported, and whatever the program cannot find takes its default.
+    void hostileSettingsFiles_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QStringList>("reports");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("color");
+        QTest::addColumn<int>("sound");
+        const QStringList none;
+        QTest::newRow("Color past the 32-bit range")
+            << QByteArray("[Optionen]\nColor=4294967296\n") << QStringList{"LoadConfig:40:6"} << 5
+            << 0 << -1;
+        QTest::newRow("Color below the 32-bit range")
+            << QByteArray("[Optionen]\nColor=-2147483649\n") << QStringList{"LoadConfig:40:6"} << 5
+            << 0 << -1;
+        QTest::newRow("Width below the 16-bit range")
+            << QByteArray("[Optionen]\nWidth=-32769\n") << QStringList{"LoadConfig:30:6"} << 0 << 0
+            << -1;
+        QTest::newRow("a number of a hundred digits")
+            << QByteArray("[Optionen]\nWidth=" + QByteArray(100, '9') + "\n")
+            << QStringList{"LoadConfig:30:6"} << 0 << 0 << -1;
+        QTest::newRow("an empty Color") << QByteArray("[Optionen]\r\nColor=\r\n")
+                                        << QStringList{"LoadConfig:40:13"} << 5 << 0 << -1;
+        QTest::newRow("binary bytes as the value")
+            << QByteArray("[Optionen]\nWidth=\x01\x02\xff\n", 20) << QStringList{"LoadConfig:30:13"}
+            << 0 << 0 << -1;
+        QTest::newRow("duplicate keys in different case: the first counts")
+            << QByteArray("[Optionen]\nwidth=9\nWIDTH=12\nWidth=abc\n") << none << 9 << 0 << -1;
+        QTest::newRow("the section in another case")
+            << QByteArray("[OPTIONEN]\nWidth=9\n") << none << 9 << 0 << -1;
+        QTest::newRow("keys without any section header")
+            << QByteArray("Width=9\nSound=0\n") << none << 5 << 0 << -1;
+        QTest::newRow("a header without its closing bracket")
+            << QByteArray("[Optionen\nWidth=9\n") << none << 5 << 0 << -1;
+        QTest::newRow("a garbage header")
+            << QByteArray("[\x01\xfe\x7f]\nWidth=9\n") << none << 5 << 0 << -1;
+        QTest::newRow("binary lines around the keys")
+            << QByteArray("\x00\xff\x01\n[Optionen]\r\n\x00\x07=\xff\nWidth=9\r\n\x00\x00\n", 34)
+            << none << 9 << 0 << -1;
+    }
+    void hostileSettingsFiles()
+    {
+        QFETCH(QByteArray, content);
+        QVERIFY(writeIni(content));
+        LoadConfig();
+        QTEST(m_recorder.briefs(), "reports");
+        QTEST(int(PenWidth), "width");
+        QTEST(int(PenColor), "color");
+        QTEST(int(SoundOn), "sound");
+        // Writing leaves every line that the program does not own as it was.
+        SaveConfig();
+        QTEST(m_recorder.briefs(), "reports");
+        const QByteArray after = readIni();
+        for (const QByteArray &line : content.split('\n')) {
+            const QByteArray key = line.left(line.indexOf('=')).trimmed().toLower();
+            const bool ours =
+                QByteArrayList{"sound", "width", "image", "color", "psize", "cshow", "gitter"}
+                    .contains(key);
+            if (!ours)
+                QVERIFY2(after.contains(line), line.toHex().constData());
+        }
+    }
+
+    void aFileOfSeveralMegabytesIsReadAndKeptQuickly()
+    {
+        QByteArray big = "[Optionen]\r\nWidth=9\r\n";
+        const QByteArray filler = "; " + QByteArray(98, 'x') + "\r\n";
+        while (big.size() < 5'000'000)
+            big += filler;
+        big += "Color=255\r\n";
+        QVERIFY(writeIni(big));
+        QElapsedTimer clock;
+        clock.start();
+        LoadConfig();
+        SaveConfig();
+        QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(m_recorder.reports().isEmpty());
+        QCOMPARE(PenWidth, qint16(9));
+        QCOMPARE(PenColor, 255);
+        const QByteArray after = readIni();
+        QVERIFY(after.startsWith("[Optionen]\r\nWidth=9\r\n"));
+        QCOMPARE(after.count(filler), big.count(filler)); // every line of the parent's kept
+        QVERIFY(after.contains("\r\nColor=255\r\n"));
+    }
+
+    // Shutdown with the settings folder on a file system that has turned read-only: every key
+    // is reported, and the file stays as it was, with no temporary file beside it.
+    void aReadOnlySettingsFolderAtShutdownLeavesTheFileWhole()
+    {
+        const QString folder = QFileInfo(iniPath()).absolutePath();
+        QDir(folder).removeRecursively();
+        QVERIFY(QDir().mkpath(folder));
+        WriteFailures::SmallDisk disk(folder, 64);
+        if (!disk.mounted())
+            QSKIP("only root can mount a small disk here");
+        const QByteArray old = "[Optionen]\r\nWidth=7\r\n; a parent's note\r\n";
+        QVERIFY(writeIni(old));
+        LoadConfig();
+        QVERIFY(disk.makeReadOnly());
+        PenWidth = 12;
+        SaveConfig();
+        QCOMPARE(m_recorder.reports().size(), 7);
+        QVERIFY(m_recorder.briefs().first().startsWith("SaveConfig:10:"));
+        QCOMPARE(readIni(), old);
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"Malvora V.ini"});
     }
 
     void aFailedWriteLeavesTheOldFileWhole()

@@ -235,6 +235,32 @@ private Q_SLOTS:
         QCOMPARE(shown, 4);
         QCOMPARE(runs, 4);
     }
+
+    // Retry as often as a child presses it: the dialog comes back every time, the same one, and
+    // nothing piles up on the way.
+    void retryFiftyTimesInARow()
+    {
+        ErrPtnr *dialog = ErrPtnr::load();
+        int shown = 0;
+        Procedure::setHandler([&](const QString &m, const QString &p) {
+            pressWhenShown(++shown < 50 ? 0 : 1);
+            return answerFromIndex(dialog->OnError(m, p));
+        });
+        const int windowsBefore = int(QApplication::topLevelWidgets().size());
+        int runs = 0;
+        bool goneOn = false;
+        Procedure proc("Allgemein", "LoadConfig");
+        proc.step(30, [&] {
+            ++runs;
+            throw Failure::typeMismatch();
+        });
+        proc.step(40, [&] { goneOn = true; });
+        QCOMPARE(shown, 50);
+        QCOMPARE(runs, 50);
+        QVERIFY(goneOn); // Ignore on the fiftieth went on with the next statement
+        QCOMPARE(int(QApplication::topLevelWidgets().size()), windowsBefore);
+        QVERIFY(!dialog->isVisible());
+    }
 };
 
 QTEST_MAIN(TestErrPtnr)

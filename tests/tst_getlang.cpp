@@ -4,6 +4,7 @@
 #include "base/procedure.h"
 #include "reportrecorder.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -44,6 +45,9 @@ private Q_SLOTS:
     void changeOfLanguageShowsAtTheNextLookup();
     void deletedFileGivesEmptyTexts();
     void twentyLookupsAreQuick();
+    void hostileLanguageFiles_data();
+    void hostileLanguageFiles();
+    void aFolderInPlaceOfTheFileGivesEmptyTexts();
 
 private:
     QString writeFile(const QString &name, const QByteArray &bytes);
@@ -159,6 +163,69 @@ void TestGetLang::emptyWithoutReport()
     const QString text = GetLang(qint16(id));
     QVERIFY(text.isEmpty());
     QVERIFY(m_recorder.reports().isEmpty());
+}
+
+// Language files as an editor, a broken copy or a hostile hand leaves them: never a report or a
+// crash, the text where it can still be found, the empty text where it cannot.
+void TestGetLang::hostileLanguageFiles_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("expected"); // text 100
+
+    const QByteArray noise = [] {
+        QByteArray bytes(4000, Qt::Uninitialized);
+        quint32 seed = 99;
+        for (char &c : bytes) {
+            seed = seed * 1103515245u + 12345u;
+            c = char(seed >> 24);
+        }
+        return bytes;
+    }();
+    QTest::newRow("binary bytes, and no section in them") << noise << "";
+    QTest::newRow("binary bytes before the section") << noise + "\r\n[Lang]\r\n0100=Malvora\r\n"
+                                                     << "Malvora";
+    QTest::newRow("binary bytes and NULs in the value")
+        << QByteArray("[Lang]\r\n0100=a\x01\x00\x7f b\r\n", 20)
+        << QString::fromLatin1("a\x01\x00\x7f b", 6);
+    QTest::newRow("no section at all") << QByteArray("0100=Malvora\r\n") << "";
+    QTest::newRow("a line of 100 000 characters before the text")
+        << "[Lang]\r\n0099=" + QByteArray(100'000, 'x') + "\r\n0100=Malvora\r\n"
+        << "Malvora";
+    QTest::newRow("a text of 100 000 characters is cut to 254")
+        << "[Lang]\r\n0100=" + QByteArray(100'000, 'y') + "\r\n"
+        << QString(254, u'y');
+    QTest::newRow("a UTF-8 file with its byte-order mark")
+        << QByteArray("\xef\xbb\xbf[Lang]\r\n0100=Gr\xc3\xbc\xc3\x9f Gott\r\n")
+        << QString::fromUtf8("Grüß Gott");
+    QTest::newRow("a UTF-8 text of 300 letters is cut to 254 letters")
+        << "\xef\xbb\xbf[Lang]\n0100=" + QByteArray(300, 'a').replace("a", "\xc3\xa4") + "\n"
+        << QString(254, QChar(0xe4));
+    QTest::newRow("a byte-order mark alone") << QByteArray("\xef\xbb\xbf") << "";
+    QTest::newRow("LF line ends only") << QByteArray("[Lang]\n0099=a\n0100=Malvora\n") << "Malvora";
+    QTest::newRow("CR line ends only: one long line without a section")
+        << QByteArray("[Lang]\r0100=Malvora\r") << "";
+}
+
+void TestGetLang::hostileLanguageFiles()
+{
+    QFETCH(QByteArray, content);
+    writeFile(QStringLiteral("deutsch.lng"), content);
+    LangIndex = 0;
+    QElapsedTimer clock;
+    clock.start();
+    QTEST(GetLang(100), "expected");
+    QVERIFY(clock.elapsed() < 1000);
+    QVERIFY(m_recorder.reports().isEmpty());
+}
+
+void TestGetLang::aFolderInPlaceOfTheFileGivesEmptyTexts()
+{
+    QVERIFY(QFile::remove(LangFiles[1]));
+    QVERIFY(QDir().mkdir(LangFiles[1]));
+    LangIndex = 1;
+    QCOMPARE(GetLang(100), QString());
+    QVERIFY(m_recorder.reports().isEmpty());
+    QVERIFY(QDir().rmdir(LangFiles[1]));
 }
 
 void TestGetLang::indexOutsideTheTableIsReported_data()

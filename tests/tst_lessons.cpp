@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -37,6 +38,48 @@ QByteArray claimingSize(QByteArray bitmap, qint32 width, qint32 height)
     qToLittleEndian(width, bitmap.data() + 18);
     qToLittleEndian(height, bitmap.data() + 22);
     return bitmap.left(2000);
+}
+
+QByteArray encoded(const QImage &image, const char *format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+// A small BI_RLE8 bitmap, 4 x 3 pixels with four colours, around the run-length data given.
+QByteArray rle8Bitmap(const QByteArray &data, qint32 width = 4, qint32 height = 3)
+{
+    QByteArray out("BM");
+    const auto put32 = [&out](qint32 v) { out.append(reinterpret_cast<const char *>(&v), 4); };
+    const auto put16 = [&out](qint16 v) { out.append(reinterpret_cast<const char *>(&v), 2); };
+    const qint32 offset = 14 + 40 + 16;
+    put32(offset + data.size());
+    put32(0);
+    put32(offset);
+    put32(40);
+    put32(width);
+    put32(height);
+    put16(1);
+    put16(8);
+    put32(1); // BI_RLE8
+    put32(data.size());
+    put32(2835);
+    put32(2835);
+    put32(4);
+    put32(0);
+    out.append(QByteArray::fromHex("000000ff0000ff0000ff0000ffffff00"));
+    return out + data;
+}
+
+QByteArray bytes(std::initializer_list<int> values)
+{
+    QByteArray out;
+    for (int v : values)
+        out.append(char(v));
+    return out;
 }
 
 int failureNumber(const std::function<void()> &statement)
@@ -242,6 +285,42 @@ private Q_SLOTS:
         QByteArray offsetPastEnd = good;
         qToLittleEndian(qint32(1 << 30), offsetPastEnd.data() + 10);
         QTest::newRow("pixel data said to start past the end") << offsetPastEnd;
+        QTest::newRow("a negative width") << claimingSize(good, -40, 30);
+        QTest::newRow("the most negative height") << claimingSize(good, 40, INT_MIN);
+        QTest::newRow("a run-length bitmap stored top down") << claimingSize(lesson, 400, -1800);
+        QByteArray oddHeader = good;
+        qToLittleEndian(qint32(41), oddHeader.data() + 14);
+        QTest::newRow("a header of a size no bitmap has") << oddHeader;
+        QByteArray oddDepth = good;
+        qToLittleEndian(quint16(7), oddDepth.data() + 28);
+        QTest::newRow("seven bits a pixel") << oddDepth;
+        QByteArray unknownCompression = good;
+        qToLittleEndian(qint32(9), unknownCompression.data() + 30);
+        QTest::newRow("a compression no bitmap has") << unknownCompression;
+
+        // Run-length data that leaves the picture or ends too early (4 x 3 pixels).
+        QTest::newRow("a run longer than its row") << rle8Bitmap(bytes({5, 1, 0, 1}));
+        QTest::newRow("runs that together pass the row's end")
+            << rle8Bitmap(bytes({3, 1, 2, 2, 0, 1}));
+        QTest::newRow("pixels given one by one past the row's end")
+            << rle8Bitmap(bytes({2, 1, 0, 3, 1, 2, 3, 0, 0, 1}));
+        QTest::newRow("a jump past the right edge") << rle8Bitmap(bytes({0, 2, 5, 0, 0, 1}));
+        QTest::newRow("a jump above the top row") << rle8Bitmap(bytes({0, 2, 0, 4, 0, 1}));
+        QTest::newRow("a fourth row in a picture of three")
+            << rle8Bitmap(bytes({4, 1, 0, 0, 4, 1, 0, 0, 4, 1, 0, 0, 4, 1, 0, 1}));
+        QTest::newRow("data that ends after the first row") << rle8Bitmap(bytes({4, 1, 0, 0}));
+        QTest::newRow("data that ends inside a stretch of single pixels")
+            << rle8Bitmap(bytes({0, 4, 1, 2}));
+        QTest::newRow("no data at all") << rle8Bitmap(QByteArray());
+        QTest::newRow("a lesson cut just before its end mark") << lesson.left(lesson.size() - 2);
+
+        // Pictures of kinds that are no drawings, named .bmp.
+        QTest::newRow("a GIF animation") << QByteArray::fromHex(
+            "474946383961010001008000000000ffffff21f90401000000002c00000000010001000002024401003b");
+        QTest::newRow("a vector graphic") << QByteArray(
+            "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='30'><rect width='40' "
+            "height='30' fill='red'/></svg>");
+        QTest::newRow("an XPM text picture") << encoded(red, "XPM");
     }
     void brokenBitmapFilesAreInvalidPictures()
     {
@@ -269,6 +348,114 @@ private Q_SLOTS:
         QImage wide(2400, 1800, QImage::Format_RGB32);
         wide.fill(Qt::blue);
         QTest::newRow("a drawing from a large canvas") << bitmapOf(wide) << QSize(2400, 1800);
+        QTest::newRow("a PNG picture named .bmp") << encoded(red, "PNG") << QSize(40, 30);
+        QTest::newRow("a JPEG picture named .bmp") << encoded(red, "JPEG") << QSize(40, 30);
+        QTest::newRow("run-length data with a jump and no end mark after its last row")
+            << rle8Bitmap(bytes({4, 1, 0, 0, 0, 2, 2, 1, 2, 3, 0, 0})) << QSize(4, 3);
+    }
+
+    void aBitmapStoredTopDownIsTheRightWayUp()
+    {
+        QImage picture(40, 30, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QPainter(&picture).fillRect(0, 0, 40, 10, Qt::blue);
+        // Rows stored bottom up with a positive height, top down with a negative one.
+        QByteArray bottomUp = bitmapOf(picture);
+        const int offset = qFromLittleEndian<qint32>(bottomUp.constData() + 10);
+        const int stride = 40 * 3;
+        QByteArray topDown = bottomUp.left(offset);
+        for (int row = 29; row >= 0; --row)
+            topDown += bottomUp.mid(offset + row * stride, stride);
+        qToLittleEndian(qint32(-30), topDown.data() + 22);
+        QBuffer buffer(&topDown);
+        buffer.open(QIODevice::ReadOnly);
+        const QImage read = PictureLoad::readPicture(buffer);
+        QCOMPARE(read.size(), QSize(40, 30));
+        QCOMPARE(read.pixel(5, 2), qRgb(0, 0, 255));
+        QCOMPARE(read.pixel(5, 25), qRgb(255, 0, 0));
+    }
+
+    // A file cut off anywhere in its headers, its palette or its first pixels is refused; so is
+    // a run-length file cut anywhere in its data.
+    void aBitmapCutAtAnyByteIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("whole");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<int>("every");
+        QImage rgb(40, 30, QImage::Format_RGB32);
+        rgb.fill(Qt::green);
+        QImage indexed = rgb.convertToFormat(QImage::Format_Indexed8);
+        const QByteArray lesson = resourceBytes(QStringLiteral(":/bitmap/101.bmp"));
+        const int lessonData = qFromLittleEndian<qint32>(lesson.constData() + 10);
+        QTest::newRow("24 bits a pixel, every byte of the headers and the first row")
+            << bitmapOf(rgb) << 0 << 54 + 120 << 1;
+        QTest::newRow("8 bits a pixel, every byte of the headers, the palette and the first row")
+            << bitmapOf(indexed) << 0
+            << qFromLittleEndian<qint32>(bitmapOf(indexed).constData() + 10) + 40 << 1;
+        QTest::newRow("a lesson, every byte of its headers and palette")
+            << lesson << 0 << lessonData + 8 << 1;
+        QTest::newRow("a lesson, every 97th byte of its run-length data")
+            << lesson << lessonData << int(lesson.size()) - 1 << 97;
+    }
+    void aBitmapCutAtAnyByteIsRefused()
+    {
+        QFETCH(QByteArray, whole);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(int, every);
+        QVERIFY(to < whole.size());
+        for (int length = from; length <= to; length += every) {
+            QByteArray cut = whole.left(length);
+            QBuffer buffer(&cut);
+            buffer.open(QIODevice::ReadOnly);
+            const int number = failureNumber([&] { PictureLoad::readPicture(buffer); });
+            QVERIFY2(number == 481,
+                     qPrintable(QStringLiteral("cut after %1 bytes: %2").arg(length).arg(number)));
+        }
+    }
+
+    // Names and kinds of file that the pictures folder may hold.
+    void oddFilesOfThePicturesFolder_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("linkTo"); // empty: a copy of a good drawing
+        QTest::addColumn<int>("number");     // 0: read
+        QTest::newRow("a name with blanks") << "Omas  Baum .bmp" << QString() << 0;
+        QTest::newRow("a name with quotes") << "\"Haus\" von 'Max'.bmp" << QString() << 0;
+        QTest::newRow("a name with letters beyond ASCII")
+            << QString::fromUtf8("Schöne Grüße ÅØ 雪.bmp") << QString() << 0;
+        QTest::newRow("a name starting with a dash") << "-rf.bmp" << QString() << 0;
+        QTest::newRow("a symbolic link to a drawing") << "link.bmp"
+                                                      << "good.bmp" << 0;
+        QTest::newRow("a symbolic link to nothing") << "dangling.bmp"
+                                                    << "nothing-here.bmp" << 53;
+        QTest::newRow("a symbolic link to a folder") << "folder.bmp"
+                                                     << "." << 53;
+        QTest::newRow("a symbolic link to an endless device") << "zero.bmp"
+                                                              << "/dev/zero" << 53;
+    }
+    void oddFilesOfThePicturesFolder()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, linkTo);
+        QFETCH(int, number);
+        QTemporaryDir folder;
+        QImage red(40, 30, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        QVERIFY(red.save(folder.filePath("good.bmp"), "BMP"));
+        const QString path = folder.filePath(name);
+        if (linkTo.isEmpty())
+            QVERIFY(QFile::copy(folder.filePath("good.bmp"), path));
+        else
+            QVERIFY(QFile::link(linkTo, path));
+        QElapsedTimer clock;
+        clock.start();
+        QImage read;
+        QCOMPARE(failureNumber([&] { read = PictureLoad::loadPictureFile(path); }), number);
+        if (number == 0)
+            QCOMPARE(read.pixel(3, 3), qRgb(255, 0, 0));
+        QVERIFY(clock.elapsed() < 2000);
     }
     void wholePicturesAreRead()
     {

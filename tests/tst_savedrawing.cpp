@@ -172,6 +172,48 @@ private Q_SLOTS:
         QFile::setPermissions(pics, QFile::Permissions(0x7777));
     }
 
+    // The pictures folder on a real file system of 256 KB: full with a drawing that does not fit,
+    // or read-only. The old drawing stays byte for byte and no temporary file is left behind.
+    void aRealDiskThatIsFullOrReadOnlyKeepsTheOldDrawing_data()
+    {
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<int>("number");
+        QTest::newRow("a disk too full for the new drawing") << false << 75;
+        QTest::newRow("a disk that turned read-only") << true << 70;
+    }
+    void aRealDiskThatIsFullOrReadOnlyKeepsTheOldDrawing()
+    {
+        QFETCH(bool, readOnly);
+        QFETCH(int, number);
+        QTemporaryDir root;
+        const QString pics = root.filePath("pics");
+        QVERIFY(QDir().mkpath(pics));
+        SmallDisk disk(pics, 256);
+        if (!disk.mounted())
+            QSKIP("only root can mount a small disk here");
+        const QString file = pics + "/Haus.bmp";
+        SaveDrawing::writeBitmap(someDrawing(200, 150), pics, "Haus.bmp"); // about 90 KB
+        const QByteArray old = contentOf(file);
+        QVERIFY(old.size() > 80'000);
+        if (readOnly)
+            QVERIFY(disk.makeReadOnly());
+        const QStringList before = treeOf(pics);
+        int thrown = 0;
+        try {
+            SaveDrawing::writeBitmap(someDrawing(585, 438), pics, "Haus.bmp"); // about 770 KB
+        } catch (const Failure &f) {
+            thrown = f.number;
+        }
+        QCOMPARE(thrown, number);
+        QCOMPARE(treeOf(pics), before);
+        QCOMPARE(contentOf(file), old);
+        // Room again: the same drawing is saved whole.
+        if (!readOnly) {
+            SaveDrawing::writeBitmap(someDrawing(150, 100), pics, "Haus.bmp");
+            QCOMPARE(QImage(file).size(), QSize(150, 100));
+        }
+    }
+
     void aGoodWriteReplacesTheOldDrawingWhole()
     {
         QTemporaryDir dir;

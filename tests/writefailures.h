@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QStringList>
 #include <csignal>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -65,6 +66,39 @@ public:
 private:
     rlimit m_old{};
     void (*m_oldHandler)(int) = nullptr;
+};
+
+// A real small file system of its own (tmpfs), mounted at `folder` while it lives, so that a disk
+// that fills up or turns read-only is the kernel's, not an imitation. Only root may mount it:
+// elsewhere mounted() is false and the test skips.
+class SmallDisk
+{
+public:
+    SmallDisk(const QString &folder, int kilobytes) : m_folder(QFile::encodeName(folder))
+    {
+        const QByteArray options = "size=" + QByteArray::number(kilobytes) + "k,mode=0777";
+        m_mounted = geteuid() == 0 && mount("malvora-test", m_folder.constData(), "tmpfs", 0,
+                                            options.constData()) == 0;
+    }
+    ~SmallDisk()
+    {
+        if (m_mounted)
+            umount2(m_folder.constData(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk &) = delete;
+    SmallDisk &operator=(const SmallDisk &) = delete;
+
+    bool mounted() const { return m_mounted; }
+    // From here on nothing can be written there, not even by root.
+    bool makeReadOnly()
+    {
+        return m_mounted &&
+               mount(nullptr, m_folder.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
+
+private:
+    QByteArray m_folder;
+    bool m_mounted = false;
 };
 
 // Every file and folder under `root` with its size, sorted: what a test compares before and

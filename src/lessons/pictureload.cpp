@@ -11,57 +11,162 @@ namespace PictureLoad {
 
 namespace {
 
-// Qt decodes an uncompressed bitmap whose pixel data is cut short without complaint, leaving the
-// missing rows blank. The header says how much data must follow, so a short file is refused.
-bool bitmapIsComplete(QIODevice &device)
+constexpr qint64 kFileHeaderSize = 14;
+
+// The bytes from `from` to the end of `device` (at most `limit` of them), read without moving
+// the device, so that the picture reader starts where it would have.
+QByteArray bytesAt(QIODevice &device, qint64 from, qint64 limit)
 {
-    const QByteArray head = device.peek(30);
-    if (head.size() < 30 || !head.startsWith("BM"))
+    if (device.isSequential())
+        return device.peek(from + limit).mid(from);
+    const qint64 pos = device.pos();
+    QByteArray bytes;
+    if (device.seek(pos + from))
+        bytes = device.read(limit);
+    device.seek(pos);
+    return bytes;
+}
+
+// Walks BI_RLE8 (bitCount 8) or BI_RLE4 (bitCount 4) pixel data and tells whether it is whole
+// and stays inside the picture: every run and jump ends within its row and within the picture's
+// rows, and the data ends with its end mark or after its last row. Qt's decoder fills whatever
+// data is missing or cuts a run short without complaint, which would show a broken file as a
+// picture.
+bool runLengthDataIsWhole(const QByteArray &data, qint64 width, qint64 height, int bitCount)
+{
+    const auto *p = reinterpret_cast<const uchar *>(data.constData());
+    const qint64 n = data.size();
+    qint64 at = 0;
+    qint64 x = 0;
+    qint64 y = 0; // rows from the bottom
+    while (at + 1 < n) {
+        const int first = p[at];
+        const int second = p[at + 1];
+        at += 2;
+        if (first > 0) { // a run of `first` pixels
+            if (y >= height || x + first > width)
+                return false;
+            x += first;
+            continue;
+        }
+        switch (second) {
+        case 0: // end of line
+            x = 0;
+            if (++y > height)
+                return false;
+            break;
+        case 1: // end of picture
+            return true;
+        case 2: // jump right and up
+            if (at + 1 >= n)
+                return false;
+            x += p[at];
+            y += p[at + 1];
+            at += 2;
+            if (x > width || y > height || (y == height && x > 0))
+                return false;
+            break;
+        default: { // `second` pixels given one by one, padded to a 16-bit boundary
+            const qint64 bytes = bitCount == 8 ? second : (second + 1) / 2;
+            if (y >= height || x + second > width || at + bytes > n)
+                return false;
+            x += second;
+            at += (bytes + 1) / 2 * 2;
+        }
+        }
+    }
+    return y >= height; // no end mark, but every row is there
+}
+
+// Whether a Windows bitmap file is whole and sensible; files of other kinds pass, and the
+// picture reader decides about them. The header's claims are checked before anything is
+// computed from them, so that no size overflows and nothing large is allocated.
+bool bitmapIsWhole(QIODevice &device)
+{
+    const QByteArray head = device.peek(kFileHeaderSize + 40);
+    if (!head.startsWith("BM"))
         return true; // not a bitmap file: the reader decides
+    if (head.size() < kFileHeaderSize + 4)
+        return false;
     const auto u16 = [&head](int at) { return qFromLittleEndian<quint16>(head.constData() + at); };
     const auto i32 = [&head](int at) { return qFromLittleEndian<qint32>(head.constData() + at); };
-    const quint32 dataOffset = quint32(i32(10));
-    const qint32 headerSize = i32(14);
+    const qint64 dataOffset = quint32(i32(10));
+    const qint64 headerSize = quint32(i32(14));
+    if (headerSize != 12 && (headerSize < 40 || headerSize > 124))
+        return false;
+    if (head.size() < kFileHeaderSize + qMin<qint64>(headerSize, 40))
+        return false;
     qint64 width = 0;
     qint64 height = 0;
     int bitCount = 0;
     qint32 compression = 0;
+    bool topDown = false;
     if (headerSize == 12) {
         width = u16(18);
         height = u16(20);
         bitCount = u16(24);
     } else {
-        const QByteArray info = device.peek(34);
-        if (info.size() < 34)
-            return false;
         width = i32(18);
-        height = qAbs(qint64(i32(22)));
+        height = i32(22);
+        topDown = height < 0;
+        height = qAbs(height);
         bitCount = u16(28);
-        compression = qFromLittleEndian<qint32>(info.constData() + 30);
+        compression = i32(30);
     }
-    const qint64 size = device.size();
-    if (dataOffset >= quint64(size))
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
+        width * height > kMaxPixels)
         return false;
-    if (compression != 0 && compression != 3)
-        return true; // run-length data: Qt's decoder notices when it ends too early
-    const qint64 stride = (width * bitCount + 31) / 32 * 4;
-    return dataOffset + stride * height <= size;
+    const qint64 size = device.size();
+    if (dataOffset < kFileHeaderSize + headerSize || dataOffset >= size)
+        return false;
+    switch (compression) {
+    case 0: // uncompressed
+    case 3: // uncompressed, colours in bit fields
+        if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 &&
+            bitCount != 32)
+            return false;
+        return dataOffset + (width * bitCount + 31) / 32 * 4 * height <= size;
+    case 1: // BI_RLE8
+    case 2: // BI_RLE4
+        if (bitCount != (compression == 1 ? 8 : 4) || topDown)
+            return false;
+        // No sensible data is longer than two bytes a pixel and one end of line a row; anything
+        // longer need not be read.
+        return runLengthDataIsWhole(
+            bytesAt(device, dataOffset, 2 * width * height + 4 * height + 8), width, height,
+            bitCount);
+    default:
+        return false;
+    }
+}
+
+bool sensibleSize(QSize size)
+{
+    return size.isValid() && !size.isEmpty() && size.width() <= kMaxSide &&
+           size.height() <= kMaxSide && qint64(size.width()) * size.height() <= kMaxPixels;
 }
 
 } // namespace
 
 QImage readPicture(QIODevice &device)
 {
-    if (!bitmapIsComplete(device))
+    if (!bitmapIsWhole(device))
         throw Failure::invalidPicture();
     QImageReader reader(&device);
     reader.setDecideFormatFromContent(true);
-    const QSize size = reader.size();
-    if (!size.isValid() || size.isEmpty() || size.width() > kMaxSide || size.height() > kMaxSide ||
-        qint64(size.width()) * size.height() > kMaxPixels)
+    reader.setAllocationLimit(int(kMaxPixels * 4 / (1024 * 1024)) + 1);
+    // A drawing saved elsewhere as PNG or JPEG and named .bmp is still a drawing; the other kinds
+    // that Qt can read (vector graphics, icons, animations, old text formats) are no drawings.
+    const QByteArray format = reader.format();
+    if (format != "bmp" && format != "png" && format != "jpeg")
+        throw Failure::invalidPicture();
+    // Qt states a bitmap stored top down with a negative height.
+    const QSize stated = reader.size();
+    if (!sensibleSize(QSize(qAbs(stated.width()), qAbs(stated.height()))))
         throw Failure::invalidPicture();
     QImage picture = reader.read();
-    if (picture.isNull())
+    // The size a file states first need not be the size of the picture it holds.
+    if (picture.isNull() || !sensibleSize(picture.size()))
         throw Failure::invalidPicture();
     return picture;
 }

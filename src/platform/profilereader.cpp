@@ -42,16 +42,32 @@ constexpr std::array<unsigned char, 256> makeFoldTable()
 }
 constexpr std::array<unsigned char, 256> kFold = makeFoldTable();
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b)
+// In a UTF-8 file only ASCII letters fold: the bytes above 0x7F are parts of longer characters.
+constexpr std::array<unsigned char, 256> makeAsciiFoldTable()
+{
+    std::array<unsigned char, 256> table{};
+    for (int b = 0; b < 256; ++b)
+        table[b] = static_cast<unsigned char>(b >= 'A' && b <= 'Z' ? b + 0x20 : b);
+    return table;
+}
+constexpr std::array<unsigned char, 256> kAsciiFold = makeAsciiFoldTable();
+
+using FoldTable = std::array<unsigned char, 256>;
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b, const FoldTable &fold)
 {
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (kFold[static_cast<unsigned char>(a[i])] != kFold[static_cast<unsigned char>(b[i])])
+        if (fold[static_cast<unsigned char>(a[i])] != fold[static_cast<unsigned char>(b[i])])
             return false;
     }
     return true;
 }
+
+// A file saved by an editor as UTF-8 may begin with the byte-order mark; such a file is read as
+// UTF-8, as its writer meant it.
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
 constexpr bool isBlank(char c)
 {
@@ -81,7 +97,7 @@ std::string_view unquote(std::string_view value)
 // The raw value of `key` in the first section named `section`. Only that first section is
 // searched: a later section of the same name is not merged into it.
 std::optional<std::string_view> findValue(std::string_view text, std::string_view section,
-                                          std::string_view key)
+                                          std::string_view key, const FoldTable &fold)
 {
     bool inSection = false;
     std::size_t pos = 0;
@@ -106,7 +122,7 @@ std::optional<std::string_view> findValue(std::string_view text, std::string_vie
             const std::size_t close = line.rfind(']');
             const std::string_view name =
                 close == std::string_view::npos ? line.substr(1) : line.substr(1, close - 1);
-            inSection = equalsIgnoringCase(trimBlanks(name), section);
+            inSection = equalsIgnoringCase(trimBlanks(name), section, fold);
             continue;
         }
 
@@ -115,7 +131,7 @@ std::optional<std::string_view> findValue(std::string_view text, std::string_vie
         const std::size_t eq = line.find('=');
         if (eq == std::string_view::npos)
             continue;
-        if (equalsIgnoringCase(trimBlanks(line.substr(0, eq)), key))
+        if (equalsIgnoringCase(trimBlanks(line.substr(0, eq)), key, fold))
             return trimBlanks(line.substr(eq + 1));
     }
     return std::nullopt;
@@ -178,27 +194,37 @@ QString readProfileString(const QString &section, const QString &key, const QStr
         return {};
     const qsizetype room = bufferSize - 1;
 
-    // A name that Windows-1252 cannot spell cannot stand in the file either.
-    bool sectionOk = false;
-    bool keyOk = false;
-    const QByteArray sectionBytes = encodeWindows1252(section, &sectionOk);
-    const QByteArray keyBytes = encodeWindows1252(key, &keyOk);
-    if (!sectionOk || !keyOk || sectionBytes.isEmpty() || keyBytes.isEmpty() || fileName.isEmpty())
+    if (fileName.isEmpty() || section.isEmpty() || key.isEmpty())
         return fallback(defaultValue, room);
-
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return fallback(defaultValue, room);
     const QByteArray data = file.readAll();
     file.close();
+    std::string_view text(data.constData(), std::size_t(data.size()));
+    const bool utf8 = text.starts_with(kUtf8Mark);
+    if (utf8)
+        text.remove_prefix(kUtf8Mark.size());
 
-    const auto value = findValue(std::string_view(data.constData(), std::size_t(data.size())),
-                                 std::string_view(sectionBytes.constData(), sectionBytes.size()),
-                                 std::string_view(keyBytes.constData(), keyBytes.size()));
+    // A name that the file's encoding cannot spell cannot stand in the file either.
+    bool sectionOk = true;
+    bool keyOk = true;
+    const QByteArray sectionBytes =
+        utf8 ? section.toUtf8() : encodeWindows1252(section, &sectionOk);
+    const QByteArray keyBytes = utf8 ? key.toUtf8() : encodeWindows1252(key, &keyOk);
+    if (!sectionOk || !keyOk)
+        return fallback(defaultValue, room);
+
+    const auto value = findValue(
+        text, std::string_view(sectionBytes.constData(), sectionBytes.size()),
+        std::string_view(keyBytes.constData(), keyBytes.size()), utf8 ? kAsciiFold : kFold);
     if (!value)
         return fallback(defaultValue, room);
-    const std::string_view text = unquote(*value).substr(0, std::size_t(room));
-    return decodeWindows1252(QByteArrayView(text.data(), qsizetype(text.size())));
+    const std::string_view found = unquote(*value);
+    if (utf8)
+        return QString::fromUtf8(found.data(), qsizetype(found.size())).left(room);
+    const std::string_view cut = found.substr(0, std::size_t(room));
+    return decodeWindows1252(QByteArrayView(cut.data(), qsizetype(cut.size())));
 }
 
 } // namespace Platform

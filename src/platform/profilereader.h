@@ -6,7 +6,8 @@
 #include <QStringView>
 
 // Reads values from initialisation files ("[section]" headers, "key=value" lines) the way the
-// classic Windows profile reader does, with the file's bytes taken as Windows-1252.
+// classic Windows profile reader does, with the file's bytes taken as Windows-1252; a file that
+// begins with the UTF-8 byte-order mark is read as UTF-8.
 namespace Platform {
 
 // The buffer size that callers of the classic reader usually pass; at most size - 1 characters

@@ -3,6 +3,7 @@
 #include "base/artcolors.h"
 #include "base/sharpscale.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTabletEvent>
@@ -10,7 +11,9 @@
 
 namespace {
 const QColor kBackColor(ArtColors::kWhite);
-}
+// One frame of a 60 Hz screen, in milliseconds: strokes are shown at most this often.
+constexpr int kFrameMs = 16;
+} // namespace
 
 DrawingCanvas::DrawingCanvas(QWidget *parent) : QWidget(parent)
 {
@@ -20,6 +23,12 @@ DrawingCanvas::DrawingCanvas(QWidget *parent) : QWidget(parent)
     // Touches arrive as touches, not as mouse events made up from them.
     setAttribute(Qt::WA_AcceptTouchEvents);
     ensureImageCovers(QSize(1, 1));
+    // A child's mouse may report a thousand times a second: every reported point must reach the
+    // stroke, so moves are not merged on their way here.
+    QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
+    m_frameTimer.setSingleShot(true);
+    m_frameTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_frameTimer, &QTimer::timeout, this, &DrawingCanvas::repaintDue);
 }
 
 void DrawingCanvas::ensureImageCovers(const QSize &size)
@@ -40,8 +49,32 @@ void DrawingCanvas::ensureImageCovers(const QSize &size)
 
 void DrawingCanvas::drawTo(QPointF from, QPointF to)
 {
-    update(drawSegment(m_image, from, to, m_pen, rect()));
+    scheduleRepaint(drawSegment(m_image, from, to, m_pen, rect()));
     m_pos = to;
+}
+
+// Every repaint of the canvas loads the window system, and a window system that falls behind
+// merges the pointer moves still waiting in its queue into one: painting once per move on a large
+// canvas loses corners of a fast zigzag before they are ever reported. The segments go into the
+// image at once; the screen follows once per frame, at most one frame after the last move.
+void DrawingCanvas::scheduleRepaint(const QRect &area)
+{
+    m_dirty += area;
+    if (m_frameTimer.isActive())
+        return;
+    const qint64 since = m_sinceRepaint.isValid() ? m_sinceRepaint.elapsed() : kFrameMs;
+    if (since >= kFrameMs)
+        repaintDue();
+    else
+        m_frameTimer.start(int(kFrameMs - since));
+}
+
+void DrawingCanvas::repaintDue()
+{
+    m_sinceRepaint.start();
+    if (!m_dirty.isEmpty())
+        update(m_dirty);
+    m_dirty = QRegion();
 }
 
 void DrawingCanvas::lineTo(QPointF to)

@@ -2,15 +2,19 @@
 
 #include "drawing/stroke.h"
 
+#include <QElapsedTimer>
 #include <QImage>
+#include <QRegion>
+#include <QTimer>
 #include <QWidget>
 
 class QTouchEvent;
 
 // The drawing canvas: a white picture area whose content persists. Strokes go straight into the
-// stored image; painting only copies what needs repainting. The canvas reports presses, moves
-// and releases of every mouse button, of a finger on a touch screen and of a pen on a tablet
-// alike; the drawing window decides what they do.
+// stored image at every reported point; the screen is repainted from it at most once per frame
+// however many moves arrive, so that painting never holds up the next move. The canvas reports
+// presses, moves and releases of every mouse button, of a finger on a touch screen and of a pen
+// on a tablet alike; the drawing window decides what they do.
 class DrawingCanvas final : public QWidget
 {
     Q_OBJECT
@@ -57,6 +61,9 @@ private:
     void ensureImageCovers(const QSize &size);
     void drawTo(QPointF from, QPointF to);
     void touchEvent(QTouchEvent *event);
+    // Marks `area` for the next frame's repaint; starts that frame when none is due.
+    void scheduleRepaint(const QRect &area);
+    void repaintDue();
 
     // At least as large as any size the canvas has had, so that shrinking the window and growing
     // it again loses nothing of the drawing.
@@ -66,4 +73,8 @@ private:
     QPointF m_pos;
     // The finger that draws: the first one down; others are ignored until it is lifted.
     int m_touchId = -1;
+    // What strokes changed since the last repaint, and when that repaint was.
+    QRegion m_dirty;
+    QTimer m_frameTimer;
+    QElapsedTimer m_sinceRepaint;
 };

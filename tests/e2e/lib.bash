@@ -101,3 +101,22 @@ end_program() {
     xdotool key Return
     wait_exit "$APP" 100
 }
+
+# The screen point of the middle of toolbar button $2 (0 to 9) of the drawing window $1 at its
+# present size, in BX, BY: the panel lies at (m, height - 1.5 m - 289) with m = 3 % of the width,
+# its buttons in two columns at x 32 and 88, rows 40 apart from y 24, each 48 x 33.
+toolbar_button() {
+    window_geometry "$1" || return 1
+    local m=$(( (WIDTH * 3 + 50) / 100 ))
+    BX=$(( X + m + ($2 % 2 == 0 ? 32 : 88) + 24 ))
+    BY=$(( Y + HEIGHT - (3 * m + 1) / 2 - 289 + 24 + 40 * ($2 / 2) + 16 ))
+}
+click_toolbar() { toolbar_button "$1" "$2" && xdotool mousemove $BX $BY click 1; }
+
+# Writes the settings file with the given Key=value lines (CR LF line ends, as the program does).
+write_settings() {
+    mkdir -p "$(dirname "$INI")"
+    { printf '[Optionen]\r\n'; for kv in "$@"; do printf '%s\r\n' "$kv"; done; } >"$INI"
+}
+# The value of one key in the settings file, without the CR.
+setting() { tr -d '\r' <"$INI" | sed -n "s/^$1=//p"; }

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Every reported mouse move reaches the canvas: zigzags of moves sent 1 ms apart keep every corner,
+# at the design size and on a maximised window, at pen widths 1, 5 and 50, with every button.
+source "$(dirname "$0")/lib.bash"
+start_display
+
+# Draws a zigzag of six moves 1 ms apart from (x, y), 40 pixels a step, $3 pixels high, with
+# button $4. (Moves sent back to back with no pause at all are merged by the X server itself when
+# it reads several of xdotool's pointer warps at once; 1 ms apart they all reach the program.)
+zigzag() {
+    local x=$1 y=$2 high=$3 button=$4 args=() i yy
+    for i in 1 2 3 4 5 6; do
+        yy=$y; [ $((i % 2)) = 1 ] && yy=$((y + high))
+        args+=(mousemove $((x + i * 40)) $yy sleep 0.001)
+    done
+    xdotool mousemove "$x" "$y" mousedown "$button" "${args[@]}" mouseup "$button"
+}
+# How many corners of that zigzag are missing in screenshot $1.
+corners_missing() {
+    local shot=$1 x=$2 y=$3 high=$4 i yy missing=0
+    for i in 1 2 3 4 5 6; do
+        yy=$y; [ $((i % 2)) = 1 ] && yy=$((y + high))
+        [ "$(pixel "$shot" $((x + i * 40)) $yy)" = "0,0,0" ] || missing=$((missing + 1))
+    done
+    echo $missing
+}
+# Three zigzags with the left, middle and right button from the canvas point ($1, $2) on; the
+# number of corners missing on the screen afterwards in MISSING.
+three_strokes() {
+    local x=$1 y=$2 name=$3 s
+    MISSING=0
+    # The first press after the window was activated goes to the window manager first, and the
+    # first stroke enables the undo button: while the X server is busy with those, it merges the
+    # warps xdotool sends meanwhile before any program sees them. A dot below the zigzags gets
+    # that done first.
+    xdotool windowactivate --sync "$WIN"
+    xdotool mousemove "$x" $((y + 290)) click 1
+    sleep 0.3
+    for s in 0 1 2; do zigzag "$x" $((y + s * 100)) 60 $((s + 1)); done
+    sleep 0.3
+    import -window root "$WORK/$name.png"
+    for s in 0 1 2; do
+        MISSING=$((MISSING + $(corners_missing "$WORK/$name.png" "$x" $((y + s * 100)) 60)))
+    done
+}
+# The three zigzags, every corner on the screen.
+zigzags_complete() {
+    three_strokes "$@"
+    [ $MISSING = 0 ] || { [ -n "${KEEP:-}" ] && cp "$WORK/$3.png" "$KEEP/"; \
+        fail "$MISSING of 18 corners missing at $3"; }
+}
+
+for width in 1 5 50; do
+    # The palette stays hidden, so that it covers no part of the canvas.
+    write_settings "Width=$width" CShow=0 Sound=0
+    start_program "width$width"
+    WIN=$(wait_window "Malvora V") || fail "the drawing window did not appear"
+    sleep 0.5
+    window_geometry "$WIN"
+    # The canvas lies at (219, 160) at the design size; the lesson window covers its left part.
+    zigzags_complete $((X + 219 + 250)) $((Y + 160 + 40)) "design-$width"
+    wmctrl -r "Malvora V" -b add,maximized_vert,maximized_horz
+    sleep 1
+    window_geometry "$WIN"
+    [ "$WIDTH" -ge 1200 ] || fail "the window did not maximise: ${WIDTH}x$HEIGHT"
+    zigzags_complete $((X + WIDTH / 2 + 50)) $((Y + HEIGHT / 3)) "maximised-$width"
+    end_program || fail "the program did not end"
+    pass "every corner of zigzags 1 ms apart drawn at pen width $width, design size and maximised"
+done
+echo "3 passed, 0 failed"

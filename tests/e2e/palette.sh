@@ -64,7 +64,10 @@ import -window root "$WORK/stroke.png"
 pass "a right-button press picked red and the next stroke is red and 20 pixels wide"
 
 # A press on the background (left of the swatches) drags the whole window.
+# The window manager takes the move over from the press; a hand pauses a moment before it drags,
+# which under load the window manager needs to have taken the pointer.
 xdotool mousemove $((PX + 10)) $((PY + 80)) mousedown 1
+sleep 0.3
 for i in 1 2 3 4 5; do xdotool mousemove $((PX + 10 - i * 20)) $((PY + 80 + i * 40)); sleep 0.05; done
 xdotool mouseup 1
 sleep 0.3

@@ -46,8 +46,7 @@ three_strokes() {
 # The three zigzags, every corner on the screen.
 zigzags_complete() {
     three_strokes "$@"
-    [ $MISSING = 0 ] || { [ -n "${KEEP:-}" ] && cp "$WORK/$3.png" "$KEEP/"; \
-        fail "$MISSING of 18 corners missing at $3"; }
+    [ $MISSING = 0 ] || fail "$MISSING of 18 corners missing at $3"
 }
 
 for width in 1 5 50; do

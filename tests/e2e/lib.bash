@@ -5,6 +5,7 @@ set -u
 DIST=${1:?usage: $0 <program folder>}
 WORK=$(mktemp -d)
 PIDS=()
+CLEANUP=()
 # Every test runs its own copy of the program's folder, so that the protocol files and saved
 # drawings it leaves there never reach the build or another test.
 cp -r "$DIST" "$WORK/prog"
@@ -15,6 +16,9 @@ cleanup() {
     for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null; done
     sleep 0.2
     for pid in "${PIDS[@]}"; do kill -9 "$pid" 2>/dev/null; done
+    for command in "${CLEANUP[@]}"; do eval "$command"; done
+    # KEEP=folder keeps the screenshots of a run for looking at.
+    [ -n "${KEEP:-}" ] && cp "$WORK"/*.png "$KEEP"/ 2>/dev/null
     rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -120,3 +124,61 @@ write_settings() {
 }
 # The value of one key in the settings file, without the CR.
 setting() { tr -d '\r' <"$INI" | sed -n "s/^$1=//p"; }
+
+# A sound server of our own: PulseAudio with a null sink in $XDG_RUNTIME_DIR, which the program
+# plays into. Call after start_display; returns non-zero where it cannot start.
+start_soundserver() {
+    command -v pulseaudio >/dev/null && command -v parec >/dev/null && command -v pactl >/dev/null \
+        || return 1
+    unset PULSE_SERVER
+    pulseaudio --daemonize=no -n --exit-idle-time=-1 --disallow-exit \
+        --load="module-native-protocol-unix auth-anonymous=1" \
+        --load="module-null-sink sink_name=nullsink norewinds=1" --load=module-always-sink \
+        --log-target="file:$WORK/pa.log" >/dev/null 2>&1 &
+    PIDS+=($!)
+    for _ in $(seq 100); do
+        pactl list short sinks 2>/dev/null | grep -q nullsink && return 0
+        sleep 0.1
+    done
+    return 1
+}
+# Records what the sink plays into $WORK/$1.raw until stop_recording.
+start_recording() {
+    parec -d nullsink.monitor --format=s16le --rate=22050 --channels=1 --raw >"$WORK/$1.raw" &
+    REC=$!
+    PIDS+=($REC)
+    sleep 0.3
+}
+stop_recording() { sleep 0.6; kill "$REC"; wait "$REC" 2>/dev/null; }
+# The loudest sample of recording $1 (0 … 32768).
+loudest() {
+    od -An -v -td2 -w2 "$WORK/$1.raw" | awk '{v = $1 < 0 ? -$1 : $1; if (v > m) m = v} END {print m + 0}'
+}
+
+# A print server of our own (cupsd, root only) with a virtual PDF printer (cups-pdf) as the
+# default; its pages land in $PRINTED. The program reaches it through CUPS_SERVER. Returns
+# non-zero where it cannot start.
+start_printserver() {
+    local ppd=/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd p=$WORK/cups
+    [ "$(id -u)" = 0 ] && [ -x /usr/sbin/cupsd ] && [ -e /usr/lib/cups/backend/cups-pdf ] \
+        && [ -e "$ppd" ] && command -v lpadmin >/dev/null || return 1
+    mkdir -p "$p"/{conf,spool/tmp,cache,state,log,out,pdfspool}
+    chmod 755 "$WORK"; chmod 1777 "$p/out" "$p/pdfspool" "$p/spool/tmp"
+    PRINTED=$p/out
+    QUEUE=malvora-e2e-$$
+    QUEUE_CONF=/etc/cups/cups-pdf-$QUEUE.conf
+    printf 'ServerRoot %s/conf\nRequestRoot %s/spool\nTempDir %s/spool/tmp\nCacheDir %s/cache\nStateDir %s/state\nServerBin /usr/lib/cups\nDataDir /usr/share/cups\nAccessLog %s/log/access_log\nErrorLog %s/log/error_log\nPageLog %s/log/page_log\nUser lp\nGroup lp\nSystemGroup root\n' \
+        "$p" "$p" "$p" "$p" "$p" "$p" "$p" "$p" >"$p/conf/cups-files.conf"
+    printf 'Listen %s/cups.sock\nBrowsing Off\nWebInterface No\nLogLevel warn\nDefaultAuthType None\n<Location />\nOrder allow,deny\nAllow all\n</Location>\n<Policy default>\n<Limit All>\nOrder deny,allow\n</Limit>\n</Policy>\n' \
+        "$p" >"$p/conf/cupsd.conf"
+    printf 'Out %s/out\nAnonDirName %s/out\nSpool %s/pdfspool\nLog %s/log\nLabel 1\n' \
+        "$p" "$p" "$p" "$p" >"$QUEUE_CONF" || return 1
+    export CUPS_SERVER=$p/cups.sock
+    /usr/sbin/cupsd -f -c "$p/conf/cupsd.conf" -s "$p/conf/cups-files.conf" &
+    PIDS+=($!)
+    CLEANUP+=("rm -f $QUEUE_CONF")
+    for _ in $(seq 100); do lpstat -r >/dev/null 2>&1 && break; sleep 0.1; done
+    lpstat -r >/dev/null 2>&1 || return 1
+    lpadmin -p "$QUEUE" -E -v "cups-pdf:/$QUEUE" -P "$ppd" >/dev/null 2>&1 \
+        && lpadmin -d "$QUEUE" >/dev/null 2>&1
+}

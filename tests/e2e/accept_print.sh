@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The drawing printed on a printer: a print server of our own with a virtual PDF printer as the
+# default; the toolbar's print button, no question; the page that comes out holds the drawing.
+source "$(dirname "$0")/lib.bash"
+command -v pdftoppm >/dev/null || { echo "SKIP: pdftoppm is not installed"; exit 77; }
+start_display
+start_printserver || { echo "SKIP: no print server of our own can run here (root, cupsd, cups-pdf)"; exit 77; }
+write_settings CShow=0 Sound=0 Width=20
+
+start_program print
+DRAW=$(wait_window "Malvora V") || fail "the drawing window did not appear"
+sleep 0.5
+window_geometry "$DRAW"
+CX=$((X + 219)); CY=$((Y + 160))
+# A long horizontal stroke across the middle and a short vertical one at the right.
+xdotool mousemove $((CX + 100)) $((CY + 220)) mousedown 1
+for i in $(seq 1 8); do xdotool mousemove $((CX + 100 + i * 40)) $((CY + 220)); done
+xdotool mouseup 1
+xdotool mousemove $((CX + 500)) $((CY + 100)) mousedown 1 mousemove $((CX + 500)) $((CY + 200)) \
+    mousemove $((CX + 500)) $((CY + 300)) mouseup 1
+click_toolbar "$DRAW" 5
+sleep 0.5
+xdotool search --onlyvisible --name '^Malvora$' >/dev/null && fail "printing asked a question"
+for _ in $(seq 150); do
+    pdf=$(ls "$PRINTED"/*.pdf 2>/dev/null | head -1)
+    [ -n "$pdf" ] && [ -z "$(lpstat -o 2>/dev/null)" ] && break
+    sleep 0.2
+done
+[ -n "${pdf:-}" ] || fail "no page came out of the printer"
+[ "$(ls "$PRINTED"/*.pdf | wc -l)" = 1 ] || fail "more than one job came out"
+pdftoppm -png -r 50 -singlefile "$pdf" "$WORK/page" 2>/dev/null
+read -r pw ph <<<"$(identify -format '%w %h' "$WORK/page.png")"
+[ "$ph" -gt "$pw" ] || fail "the page is ${pw}x$ph, not upright"
+# The drawing fills the page above its one-line footer: its dark pixels lie where the strokes lie
+# on the canvas (585 x 439), give or take the margins and the pen's width.
+convert "$WORK/page.png" -crop "${pw}x$((ph * 95 / 100))+0+0" +repage -colorspace gray -threshold 50% \
+    -negate "$WORK/drawing.png"
+box=$(convert "$WORK/drawing.png" -format '%@' info:)
+[[ "$box" =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || fail "nothing dark on the page ($box)"
+bw=${BASH_REMATCH[1]}; bh=${BASH_REMATCH[2]}; bx=${BASH_REMATCH[3]}; by=${BASH_REMATCH[4]}
+near() { [ "$1" -ge $(($2 - $3)) ] && [ "$1" -le $(($2 + $3)) ]; }
+near "$bx" $((pw * 100 / 585)) $((pw / 20)) && near $((bx + bw)) $((pw * 500 / 585)) $((pw / 20)) \
+    && near "$by" $((ph * 100 / 439)) $((ph / 20)) && near $((by + bh)) $((ph * 300 / 439)) $((ph / 20)) \
+    || fail "the drawing lies at $box on the page of ${pw}x$ph"
+footer=$(convert "$WORK/page.png" -crop "${pw}x$((ph * 4 / 100))+0+$((ph * 96 / 100))" +repage \
+    -colorspace gray -threshold 90% -negate -format "%[fx:int(mean*w*h)]" info:)
+[ "$footer" -gt 10 ] || fail "no footer line at the foot of the page"
+pass "the print button printed one upright page at once, with the drawing on it ($box of ${pw}x$ph)"
+end_program || fail "the program did not end"
+echo "1 passed, 0 failed"

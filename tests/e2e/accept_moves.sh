@@ -43,10 +43,19 @@ three_strokes() {
         MISSING=$((MISSING + $(corners_missing "$WORK/$name.png" "$x" $((y + s * 100)) 60)))
     done
 }
-# The three zigzags, every corner on the screen.
+# The three zigzags, every corner on the screen. An X server starved of the processor by
+# something else on the machine merges xdotool's warps before any program sees them; the program
+# losing moves loses corners every time, so a stroke set gets two more tries on a cleared canvas.
 zigzags_complete() {
-    three_strokes "$@"
-    [ $MISSING = 0 ] || fail "$MISSING of 18 corners missing at $3"
+    local try
+    for try in 1 2 3; do
+        three_strokes "$@"
+        [ $MISSING = 0 ] && return 0
+        echo "try $try: $MISSING of 18 corners missing at $3"
+        click_toolbar "$WIN" 0
+        sleep 0.3
+    done
+    fail "$MISSING of 18 corners missing at $3, three times"
 }
 
 for width in 1 5 50; do

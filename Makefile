@@ -24,3 +24,10 @@ contact-sheet: build
 
 clean:
 	rm -rf $(BUILD)
+
+# Benchmarks (not part of `make test`): the Google Benchmark suite, then the whole-process
+# figures of the program and its peer under Xvfb (bench/measure.sh; about two minutes).
+.PHONY: bench
+bench: build
+	@$(BUILD)/bench/bench_malvora
+	@bash bench/measure.sh $(BUILD)/dist

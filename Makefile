@@ -55,3 +55,10 @@ sanitize: setup
 		-DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_FLAGS)" >/dev/null
 	@$(SANITIZE_ENV) cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@cd $(ASAN_BUILD) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS) --timeout 900
+
+# Benchmarks (not part of `make test`): the Google Benchmark suite, then the whole-process
+# figures of the program and its peer under Xvfb (bench/measure.sh; about two minutes).
+.PHONY: bench
+bench: build
+	@$(BUILD)/bench/bench_malvora
+	@bash bench/measure.sh $(BUILD)/dist

@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
     cmake g++ make pkg-config
-    qt6-base-dev qt6-multimedia-dev qt6-svg-dev libsndfile1-dev
+    qt6-base-dev qt6-multimedia-dev qt6-svg-dev libsndfile1-dev libbenchmark-dev
     xvfb xauth xdotool wmctrl x11-utils imagemagick openbox
     pulseaudio pulseaudio-utils
     cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils

@@ -13,6 +13,7 @@ namespace {
 const QColor kBackColor(ArtColors::kWhite);
 // One frame of a 60 Hz screen, in milliseconds: strokes are shown at most this often.
 constexpr int kFrameMs = 16;
+constexpr int kMaxDirtyRects = 32;
 } // namespace
 
 DrawingCanvas::DrawingCanvas(QWidget *parent) : QWidget(parent)
@@ -59,7 +60,11 @@ void DrawingCanvas::drawTo(QPointF from, QPointF to)
 // image at once; the screen follows once per frame, at most one frame after the last move.
 void DrawingCanvas::scheduleRepaint(const QRect &area)
 {
+    // A flood of moves would make the region a long list of small rectangles, each added at a
+    // cost that grows with the list: past a few dozen, the frame repaints their bounding box.
     m_dirty += area;
+    if (m_dirty.rectCount() > kMaxDirtyRects)
+        m_dirty = m_dirty.boundingRect();
     if (m_frameTimer.isActive())
         return;
     const qint64 since = m_sinceRepaint.isValid() ? m_sinceRepaint.elapsed() : kFrameMs;

@@ -43,19 +43,21 @@ three_strokes() {
         MISSING=$((MISSING + $(corners_missing "$WORK/$name.png" "$x" $((y + s * 100)) 60)))
     done
 }
-# The three zigzags, every corner on the screen. An X server starved of the processor by
-# something else on the machine merges xdotool's warps before any program sees them; the program
-# losing moves loses corners every time, so a stroke set gets two more tries on a cleared canvas.
+# The three zigzags, every corner on the screen. Even a quiet X server now and then reads two of
+# xdotool's warps at once and merges them before any program sees them: one set of zigzags in the
+# whole test may therefore be drawn once more on a cleared canvas. (Before every move reached the
+# canvas, every set lost corners.)
+RETRIED=""
 zigzags_complete() {
-    local try
-    for try in 1 2 3; do
-        three_strokes "$@"
-        [ $MISSING = 0 ] && return 0
-        echo "try $try: $MISSING of 18 corners missing at $3"
+    three_strokes "$@"
+    if [ $MISSING != 0 ] && [ -z "$RETRIED" ]; then
+        RETRIED=$3
+        echo "note: $MISSING of 18 corners missing at $3; drawn once more on a cleared canvas"
         click_toolbar "$WIN" 0
         sleep 0.3
-    done
-    fail "$MISSING of 18 corners missing at $3, three times"
+        three_strokes "$1" "$2" "$3-again"
+    fi
+    [ $MISSING = 0 ] || fail "$MISSING of 18 corners missing at $3${RETRIED:+ (after a retry at $RETRIED)}"
 }
 
 for width in 1 5 50; do

@@ -264,7 +264,9 @@ void frmPreview::startMove()
         return;
     // Otherwise the window follows the mouse itself until the release.
     m_ownMove = true;
-    m_moveOffset = m_pressAt - pos();
+    // The press's own place in the window: the window's position as last reported can still be
+    // the one before the window manager placed it.
+    m_moveOffset = m_pressInWindow ? *m_pressInWindow : m_pressAt - pos();
     grabMouse();
 }
 
@@ -302,6 +304,7 @@ void frmPreview::paintEvent(QPaintEvent *event)
 void frmPreview::mousePressEvent(QMouseEvent *event)
 {
     event->accept();
+    m_pressInWindow = event->position().toPoint();
     Form_MouseDown(event->globalPosition(), event->button());
 }
 

@@ -8,6 +8,7 @@
 #include <QPoint>
 #include <QWidget>
 #include <array>
+#include <optional>
 #include <functional>
 
 class BackdropPanel;
@@ -86,6 +87,9 @@ private:
     bool m_pressPending = false; // a press that starts a move once the mouse moves
     Qt::MouseButton m_pressButton = Qt::NoButton;
     QPoint m_pressAt;
+    // Where in the window the press was, as the window system reported it; empty when the press
+    // did not come from the mouse.
+    std::optional<QPoint> m_pressInWindow;
     bool m_ownMove = false; // moving by the mouse ourselves: the window manager cannot
     QPoint m_moveOffset;
 };

@@ -8,8 +8,8 @@
 #include <QPoint>
 #include <QWidget>
 #include <array>
-#include <optional>
 #include <functional>
+#include <optional>
 
 class BackdropPanel;
 class FileListBox;

@@ -61,9 +61,13 @@ window_geometry "$PAL"; PX=$X; PY=$Y
 xdotool mousemove $((PX + 10)) $((PY + 80)) mousedown 1
 for i in 1 2 3 4 5; do xdotool mousemove $((PX + 10 + i * 10)) $((PY + 80 + i * 60)); sleep 0.05; done
 xdotool mouseup 1
-SX=$((PX + 50 + 529)); SY=$((PY + 300 + 16))
 sleep 0.3
-xdotool mousemove $SX $((SY + 119)) mousedown 1 mousemove $SX $((SY + 100)) mousemove $SX $((SY + 90)) mouseup 1
+window_geometry "$PAL"
+[ "$X,$Y" != "$PX,$PY" ] || fail "the palette did not move"
+SX=$((X + 529)); SY=$((Y + 16))
+xdotool mousemove $SX $((SY + 119)) mousedown 1
+for y in 110 100 90; do xdotool mousemove $SX $((SY + y)); sleep 0.05; done
+xdotool mouseup 1
 window_geometry "$LESSON"; LX=$X; LY=$Y
 xdotool mousemove $((LX + 5)) $((LY + 5)) mousedown 3
 for i in 1 2 3 4 5; do xdotool mousemove $((LX + 5 + i * 30)) $((LY + 5 + i * 20)); sleep 0.05; done

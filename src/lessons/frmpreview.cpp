@@ -264,7 +264,9 @@ void frmPreview::startMove()
         return;
     // Otherwise the window follows the mouse itself until the release.
     m_ownMove = true;
-    m_moveOffset = m_pressInWindow;
+    // The press's own place in the window: the window's position as last reported can still be
+    // the one before the window manager placed it.
+    m_moveOffset = m_pressInWindow ? *m_pressInWindow : m_pressAt - pos();
     grabMouse();
 }
 
@@ -302,8 +304,6 @@ void frmPreview::paintEvent(QPaintEvent *event)
 void frmPreview::mousePressEvent(QMouseEvent *event)
 {
     event->accept();
-    // Where the window was grabbed, from the press itself: the window's position as last
-    // reported may lag behind the screen while the window manager is busy.
     m_pressInWindow = event->position().toPoint();
     Form_MouseDown(event->globalPosition(), event->button());
 }

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <optional>
 
 class BackdropPanel;
 class FileListBox;
@@ -85,8 +86,10 @@ private:
     bool m_shownOnce = false;
     bool m_pressPending = false; // a press that starts a move once the mouse moves
     Qt::MouseButton m_pressButton = Qt::NoButton;
-    QPoint m_pressInWindow;
     QPoint m_pressAt;
+    // Where in the window the press was, as the window system reported it; empty when the press
+    // did not come from the mouse.
+    std::optional<QPoint> m_pressInWindow;
     bool m_ownMove = false; // moving by the mouse ourselves: the window manager cannot
     QPoint m_moveOffset;
 };

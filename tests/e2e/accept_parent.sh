@@ -58,17 +58,16 @@ pass "the English flag: the language kept at once, and the logo, tooltips and he
 
 # --- Everything changed, ended, started again: it comes back exactly as it was left. ---------
 window_geometry "$PAL"; PX=$X; PY=$Y
-# The window manager takes the palette's move over from the press: a moment's pause, as a hand
-# makes, lets it take the pointer; the slider is then found where the palette really went.
 xdotool mousemove $((PX + 10)) $((PY + 80)) mousedown 1
-sleep 0.3
 for i in 1 2 3 4 5; do xdotool mousemove $((PX + 10 + i * 10)) $((PY + 80 + i * 60)); sleep 0.05; done
 xdotool mouseup 1
 sleep 0.3
 window_geometry "$PAL"
-[ "$X" != "$PX" ] || [ "$Y" != "$PY" ] || fail "the palette did not move"
+[ "$X,$Y" != "$PX,$PY" ] || fail "the palette did not move"
 SX=$((X + 529)); SY=$((Y + 16))
-xdotool mousemove $SX $((SY + 119)) mousedown 1 mousemove $SX $((SY + 100)) mousemove $SX $((SY + 90)) mouseup 1
+xdotool mousemove $SX $((SY + 119)) mousedown 1
+for y in 110 100 90; do xdotool mousemove $SX $((SY + y)); sleep 0.05; done
+xdotool mouseup 1
 window_geometry "$LESSON"; LX=$X; LY=$Y
 xdotool mousemove $((LX + 5)) $((LY + 5)) mousedown 3
 for i in 1 2 3 4 5; do xdotool mousemove $((LX + 5 + i * 30)) $((LY + 5 + i * 20)); sleep 0.05; done

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/maker.h"
 #include "base/vbtypes.h"
 
 #include <QByteArray>
@@ -26,7 +27,7 @@ inline VbBool sizeFlag = kFalse;
 inline QString currentPicturePath;
 inline QByteArray SoundBuffer;
 
-inline constexpr const char *kAppTitle = "Malvora V";
+inline constexpr const char *kAppTitle = Maker::kProgramTitle;
 
 QString appPath(); // the folder of the program file
 

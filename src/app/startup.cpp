@@ -15,6 +15,9 @@ void prepareApplication(QApplication &app)
                                   .arg(MALVORA_VERSION_MINOR)
                                   .arg(MALVORA_VERSION_PATCH));
     app.setQuitOnLastWindowClosed(false); // the program ends through ExitProgram only
+    // A child's mouse may report a thousand times a second: every reported point must reach the
+    // canvas's stroke, so moves are not merged on their way there.
+    QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
     malvoraInitResources();
     app.setWindowIcon(QIcon(QStringLiteral(":/cursor/101.cur")));
     Procedure::setHandler([](const QString &module, const QString &procedure) {

@@ -12,6 +12,8 @@
 #endif
 
 namespace Maker {
+// The program's title: its windows' caption and the name of its settings store.
+inline constexpr const char *kProgramTitle = "Malvora V";
 inline constexpr const char *kWebPage = MALVORA_WEB_PAGE;
 inline constexpr const char *kSupportMail = MALVORA_SUPPORT_MAIL;
 } // namespace Maker

@@ -3,7 +3,6 @@
 #include "base/artcolors.h"
 #include "base/sharpscale.h"
 
-#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTabletEvent>
@@ -24,9 +23,6 @@ DrawingCanvas::DrawingCanvas(QWidget *parent) : QWidget(parent)
     // Touches arrive as touches, not as mouse events made up from them.
     setAttribute(Qt::WA_AcceptTouchEvents);
     ensureImageCovers(QSize(1, 1));
-    // A child's mouse may report a thousand times a second: every reported point must reach the
-    // stroke, so moves are not merged on their way here.
-    QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
     m_frameTimer.setSingleShot(true);
     m_frameTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_frameTimer, &QTimer::timeout, this, &DrawingCanvas::repaintDue);

@@ -24,7 +24,7 @@
 namespace {
 
 // The program's title, as the drawing window carries it, heads the protocol's message boxes.
-constexpr const char *kAppTitle = "Malvora V";
+constexpr const char *kAppTitle = Maker::kProgramTitle;
 const QString kCrLf = QStringLiteral("\r\n");
 
 std::function<QDateTime()> &protocolClock()

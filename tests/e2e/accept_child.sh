@@ -107,9 +107,7 @@ xdotool mousemove $((CX + 100)) $((CY + 200)) mousedown 1 mousemove $((CX + 200)
     mousemove $((CX + 300)) $((CY + 200)) mouseup 1
 sleep 0.3
 import -window root "$WORK/coloured.png"
-[ "$(pixel "$WORK/coloured.png" $((CX + 200)) $((CY + 200)))" = "$COLOUR" ] || fail "the stroke is not in the colour picked"
-[ "$(pixel "$WORK/coloured.png" $((CX + 200)) $((CY + 214)))" = "$COLOUR" ] || fail "the stroke is thinner than 30"
-[ "$(pixel "$WORK/coloured.png" $((CX + 200)) $((CY + 217)))" = "255,255,255" ] || fail "the stroke is wider than 30"
+stroke_is "$WORK/coloured.png" $((CX + 200)) $((CY + 200)) "$COLOUR" 30
 pass "a colour and the width 30 picked in the palette, and the next stroke has both"
 
 xdotool mousemove $((PX + 580)) $((PY + 132)) click 1

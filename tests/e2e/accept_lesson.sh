@@ -6,24 +6,12 @@ source "$(dirname "$0")/lib.bash"
 start_display
 write_settings CShow=0 Sound=0 Image=3
 
-# The lesson window has no title of its own: the program's only window of this size.
-lesson_window() {
-    local id
-    for _ in $(seq 50); do
-        for id in $(xdotool search --onlyvisible --class '^malvora$' 2>/dev/null); do
-            window_geometry "$id"
-            [ "$WIDTH" = "$1" ] && [ "$HEIGHT" = "$2" ] && { echo "$id"; return 0; }
-        done
-        sleep 0.1
-    done
-    return 1
-}
 # Screenshot $1, with the large preview's inner area cut out into $1-preview.png.
 shot() {
     import -window root "$WORK/$1.png"
     convert "$WORK/$1.png" -crop "396x296+$((LX + 18))+$((LY + 18))" +repage "$WORK/$1-preview.png"
 }
-same() { [ "$(compare -metric AE "$WORK/$1-preview.png" "$WORK/$2-preview.png" null: 2>&1)" = 0 ]; }
+same() { ! images_differ "$WORK/$1-preview.png" "$WORK/$2-preview.png"; }
 # A button of the step panel at (95, 316) of the large window, at its place (left, top), 45 x 33.
 step_button() { xdotool mousemove $((LX + 95 + $1 + 22)) $((LY + 316 + $2 + 16)) click 1; sleep 0.3; }
 

@@ -9,18 +9,7 @@ write_settings Sound=0
 
 # Crops the rectangle $2 (WxH+X+Y on the screen) of a fresh screenshot into $WORK/$1.png.
 grab() { import -window root "$WORK/screen.png"; convert "$WORK/screen.png" -crop "$2" +repage "$WORK/$1.png"; }
-differ() { [ "$(compare -metric AE "$WORK/$1.png" "$WORK/$2.png" null: 2>&1)" != 0 ]; }
-lesson_window() {
-    local id
-    for _ in $(seq 50); do
-        for id in $(xdotool search --onlyvisible --class '^malvora$' 2>/dev/null); do
-            window_geometry "$id"
-            [ "$WIDTH" = "$1" ] && [ "$HEIGHT" = "$2" ] && { echo "$id"; return 0; }
-        done
-        sleep 0.1
-    done
-    return 1
-}
+differ() { images_differ "$WORK/$1.png" "$WORK/$2.png"; }
 # The texts of one language as they are seen: the logo, a toolbar tooltip and the help menu,
 # each cut from the screen into $WORK/<part>-$1.png.
 texts_seen() {

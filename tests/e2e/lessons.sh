@@ -7,21 +7,8 @@ start_display
 SAVED="$DIST/pics/000-e2e-lessons-$$.bmp"
 trap 'rm -f "$SAVED"; [ -n "${KEEP:-}" ] && cp "$WORK"/*.png "$KEEP"/; cleanup' EXIT
 
-# The lesson window has no title of its own; it is the program's only 440 x 420 window.
-lesson_window() {
-    local id
-    for _ in $(seq 50); do
-        for id in $(xdotool search --onlyvisible --class '^malvora$' 2>/dev/null); do
-            window_geometry "$id"
-            [ "$WIDTH" = 440 ] && [ "$HEIGHT" = 420 ] && { echo "$id"; return 0; }
-        done
-        sleep 0.1
-    done
-    return 1
-}
 # Crops the preview's inner area (at 18, 18 in the lesson window) from a screenshot.
 preview_crop() { convert "$1" -crop "396x296+$(($2 + 18))+$(($3 + 18))" +repage "$4"; }
-differs() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" != 0 ]; }
 
 start_program first
 DRAW=$(wait_window "Malvora V") || fail "the drawing window did not appear"
@@ -56,7 +43,7 @@ for k in 1 2 3 4 5; do
     sleep 0.3
     import -window root "$WORK/step$k.png"
     preview_crop "$WORK/step$k.png" $LX $LY "$WORK/p$k.png"
-    differs "$previous" "$WORK/p$k.png" || fail "step $k looks like the step before"
+    images_differ "$previous" "$WORK/p$k.png" || fail "step $k looks like the step before"
     previous="$WORK/p$k.png"
 done
 # The finished picture is coloured: far more distinct colours than the outline of step 0.
@@ -97,7 +84,7 @@ for p in "230 590" "790 170" "790 590"; do
         || fail "the canvas at ($1, $2) is $(pixel "$WORK/painted.png" $((DX + $1)) $((DY + $2)))"
 done
 preview_crop "$WORK/painted.png" $LX $LY "$WORK/back.png"
-differs "$WORK/back.png" "$WORK/p5.png" && fail "the preview does not show step 5 again"
+images_differ "$WORK/back.png" "$WORK/p5.png" && fail "the preview does not show step 5 again"
 pass "OK on the file panel painted the saved drawing over the whole canvas"
 
 end_program || fail "the program did not end"

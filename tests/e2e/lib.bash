@@ -182,3 +182,32 @@ start_printserver() {
     lpadmin -p "$QUEUE" -E -v "cups-pdf:/$QUEUE" -P "$ppd" >/dev/null 2>&1 \
         && lpadmin -d "$QUEUE" >/dev/null 2>&1
 }
+
+# The lesson window has no title of its own: the program's only window of its size, $1 x $2
+# (440 x 420 with the large preview when not given); prints its id.
+lesson_window() {
+    local id w=${1:-440} h=${2:-420}
+    for _ in $(seq 50); do
+        for id in $(xdotool search --onlyvisible --class '^malvora$' 2>/dev/null); do
+            window_geometry "$id"
+            [ "$WIDTH" = "$w" ] && [ "$HEIGHT" = "$h" ] && { echo "$id"; return 0; }
+        done
+        sleep 0.1
+    done
+    return 1
+}
+
+# True when the two pictures differ in any pixel.
+images_differ() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" != 0 ]; }
+
+# Checks a stroke drawn across through row $3 at column $2 of screenshot $1: colour $4 ("r,g,b")
+# and exactly $5 pixels wide below its middle, as a pen of that width draws it.
+stroke_is() {
+    local shot=$1 x=$2 y=$3 colour=$4 width=$5
+    [ "$(pixel "$shot" "$x" "$y")" = "$colour" ] \
+        || fail "the stroke is $(pixel "$shot" "$x" "$y"), not $colour"
+    [ "$(pixel "$shot" "$x" $((y + width / 2 - 1)))" = "$colour" ] \
+        || fail "the stroke is thinner than $width"
+    [ "$(pixel "$shot" "$x" $((y + width / 2 + 2)))" = "255,255,255" ] \
+        || fail "the stroke is wider than $width"
+}

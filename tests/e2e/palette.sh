@@ -58,9 +58,7 @@ xdotool mousemove $((CX + 100)) $((CY + 380)) mousedown 1 mousemove $((CX + 200)
     mousemove $((CX + 300)) $((CY + 380)) mouseup 1
 sleep 0.3
 import -window root "$WORK/stroke.png"
-[ "$(pixel "$WORK/stroke.png" $((CX + 200)) $((CY + 380)))" = "241,0,1" ] || fail "the stroke is not red"
-[ "$(pixel "$WORK/stroke.png" $((CX + 200)) $((CY + 389)))" = "241,0,1" ] || fail "the stroke is thinner than 20"
-[ "$(pixel "$WORK/stroke.png" $((CX + 200)) $((CY + 392)))" = "255,255,255" ] || fail "the stroke is wider than 20"
+stroke_is "$WORK/stroke.png" $((CX + 200)) $((CY + 380)) "241,0,1" 20
 pass "a right-button press picked red and the next stroke is red and 20 pixels wide"
 
 # A press on the background (left of the swatches) drags the whole window.

@@ -29,16 +29,11 @@ done
 pass "strokes drawn with the left and the right button are on the screen"
 
 [ -e "$INI" ] && fail "settings were written before shutdown"
-start=$(date +%s%N)
-timeout 10 "$DIST/malvora" >"$WORK/second.log" 2>&1
-code=$?
-elapsed=$(( ($(date +%s%N) - start) / 1000000 ))
-[ $code -eq 0 ] || fail "the second copy ended with code $code"
-[ $elapsed -lt 3000 ] || fail "the second copy took $elapsed ms to end"
+second_copy_ends
 [ "$(xdotool search --onlyvisible --name '^Malvora V$' | wc -l)" = 1 ] || fail "a second window appeared"
 [ -e "$INI" ] && fail "the second copy wrote settings"
 kill -0 $APP 2>/dev/null || fail "the first copy is gone"
-pass "a second copy ended at once ($elapsed ms) without a window or a setting"
+pass "a second copy ended at once ($ELAPSED ms) without a window or a setting"
 
 # The close control asks first: answered No (Escape) the program goes on, Yes (Return) ends it.
 wmctrl -c "Malvora V"

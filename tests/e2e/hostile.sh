@@ -11,17 +11,12 @@ printf '[Optionen]\r\nColor=abc\r\n' >"$INI"
 start_program first
 DLG=$(wait_window "Fehler / Error! ") || fail "no error dialog for Color=abc"
 sleep 0.3
-start=$(date +%s%N)
-timeout 10 "$DIST/malvora" >"$WORK/second.log" 2>&1
-code=$?
-elapsed=$(( ($(date +%s%N) - start) / 1000000 ))
-[ $code -eq 0 ] || fail "the second copy ended with code $code"
-[ $elapsed -lt 3000 ] || fail "the second copy took $elapsed ms to end"
+second_copy_ends
 kill -0 $APP 2>/dev/null || fail "the first copy is gone"
 [ "$(xdotool search --onlyvisible --name '^Fehler / Error! $' | wc -l)" = 1 ] \
     || fail "the second copy showed a dialog of its own"
 xdotool search --onlyvisible --name '^Malvora V$' >/dev/null && fail "a drawing window appeared"
-pass "a second copy ended at once ($elapsed ms) while the first showed its error dialog"
+pass "a second copy ended at once ($ELAPSED ms) while the first showed its error dialog"
 
 # Ignore ("&Ignorieren   Ignore" at (136, 292) in the dialog): the start goes on.
 window_geometry "$DLG"

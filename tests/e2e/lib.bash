@@ -211,3 +211,15 @@ stroke_is() {
     [ "$(pixel "$shot" "$x" $((y + width / 2 + 2)))" = "255,255,255" ] \
         || fail "the stroke is wider than $width"
 }
+
+# Starts a second copy beside the running one: it must end at once (within 3 s) with code 0.
+# ELAPSED is the time it took, in milliseconds.
+second_copy_ends() {
+    local start code
+    start=$(date +%s%N)
+    timeout 10 "$DIST/malvora" >"$WORK/second.log" 2>&1
+    code=$?
+    ELAPSED=$(( ($(date +%s%N) - start) / 1000000 ))
+    [ $code -eq 0 ] || fail "the second copy ended with code $code"
+    [ $ELAPSED -lt 3000 ] || fail "the second copy took $ELAPSED ms to end"
+}

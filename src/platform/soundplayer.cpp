@@ -169,6 +169,8 @@ SoundPlayer::SoundPlayer()
 SoundPlayer::~SoundPlayer()
 {
     releaseSink();
+    // What was released last is still waiting for the event loop, which no longer runs.
+    delete m_released.data();
 }
 
 SoundPlayer::Outcome SoundPlayer::play(const QByteArray &wav)
@@ -242,7 +244,12 @@ void SoundPlayer::releaseSink()
     if (m_sink) {
         m_sink->disconnect(this);
         m_sink->stop();
-        m_sink.reset();
+        // Qt's PulseAudio sink runs the event loop while it is destroyed. Inside the handler of
+        // a press that plays its sound, that would handle the moves and the release of the
+        // stroke before the press itself is done, and the stroke would lose them: the sink
+        // goes once the event loop is back at the top.
+        m_released = m_sink.release();
+        m_released->deleteLater();
     }
     m_buffer.close();
 }

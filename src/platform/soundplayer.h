@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 #include <memory>
 #include <vector>
@@ -54,6 +55,7 @@ private:
     void releaseSink();
 
     std::unique_ptr<QAudioSink> m_sink;
+    QPointer<QAudioSink> m_released; // the sink released last, until the event loop deletes it
     QAudioFormat m_sinkFormat;
     QAudioDevice m_sinkDevice;
     QByteArray m_pcm; // what m_buffer reads from; replaced only while no sink reads it

@@ -35,10 +35,11 @@ three_strokes() {
     # that done first.
     xdotool windowactivate --sync "$WIN"
     xdotool mousemove "$x" $((y + 290)) click 1
-    sleep 0.3
+    shot_until "$name-dot" pixels_are "$WORK/$name-dot.png" 0,0,0 "$x" $((y + 290)) || fail "no dot at $name: $BAD"
     for s in 0 1 2; do zigzag "$x" $((y + s * 100)) 60 $((s + 1)); done
-    sleep 0.3
-    import -window root "$WORK/$name.png"
+    # The last zigzag's last point, where its button is released, is drawn last.
+    shot_until "$name" pixels_are "$WORK/$name.png" 0,0,0 $((x + 240)) $((y + 200)) \
+        || fail "the last zigzag at $name did not reach its end: $BAD"
     for s in 0 1 2; do
         MISSING=$((MISSING + $(corners_missing "$WORK/$name.png" "$x" $((y + s * 100)) 60)))
     done
@@ -54,7 +55,8 @@ zigzags_complete() {
         RETRIED=$3
         echo "note: $MISSING of 18 corners missing at $3; drawn once more on a cleared canvas"
         click_toolbar "$WIN" 0
-        sleep 0.3
+        shot_until "$3-cleared" pixels_are "$WORK/$3-cleared.png" 255,255,255 $(($1 + 240)) $(($2 + 200)) \
+            || fail "clear left the zigzags at $3: $BAD"
         three_strokes "$1" "$2" "$3-again"
     fi
     [ $MISSING = 0 ] || fail "$MISSING of 18 corners missing at $3${RETRIED:+ (after a retry at $RETRIED)}"
@@ -65,14 +67,12 @@ for width in 1 5 50; do
     write_settings "Width=$width" CShow=0 Sound=0
     start_program "width$width"
     WIN=$(wait_window "Malvora V") || fail "the drawing window did not appear"
-    sleep 0.5
-    window_geometry "$WIN"
+    eventually window_sized "$WIN" 829 624 || fail "the drawing window is ${WIDTH}x$HEIGHT, not 829x624"
     # The canvas lies at (219, 160) at the design size; the lesson window covers its left part.
     zigzags_complete $((X + 219 + 250)) $((Y + 160 + 40)) "design-$width"
     wmctrl -r "Malvora V" -b add,maximized_vert,maximized_horz
-    sleep 1
-    window_geometry "$WIN"
-    [ "$WIDTH" -ge 1200 ] || fail "the window did not maximise: ${WIDTH}x$HEIGHT"
+    maximised() { window_geometry "$WIN" && [ "$WIDTH" -ge 1200 ]; }
+    eventually maximised || fail "the window did not maximise: ${WIDTH}x$HEIGHT"
     zigzags_complete $((X + WIDTH / 2 + 50)) $((Y + HEIGHT / 3)) "maximised-$width"
     end_program || fail "the program did not end"
     pass "every corner of zigzags 1 ms apart drawn at pen width $width, design size and maximised"

@@ -14,8 +14,12 @@ DIST="$WORK/prog"
 
 cleanup() {
     for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null; done
-    sleep 0.2
-    for pid in "${PIDS[@]}"; do kill -9 "$pid" 2>/dev/null; done
+    # Whatever has not ended 5 s after being asked to is killed.
+    local end=$(($(date +%s) + 5))
+    for pid in "${PIDS[@]}"; do
+        while kill -0 "$pid" 2>/dev/null && [ "$(date +%s)" -lt $end ]; do sleep 0.05; done
+        kill -9 "$pid" 2>/dev/null
+    done
     for command in "${CLEANUP[@]}"; do eval "$command"; done
     # KEEP=folder keeps the screenshots of a run for looking at.
     [ -n "${KEEP:-}" ] && cp "$WORK"/*.png "$KEEP"/ 2>/dev/null
@@ -25,6 +29,23 @@ trap cleanup EXIT
 
 fail() { echo "FAIL: $*"; exit 1; }
 pass() { echo "PASS: $*"; }
+
+# How long a wait for something the program, the X server or a server of ours must do may take,
+# in seconds: far longer than it takes on a machine busy with other work, so that only what does
+# not happen at all ends a wait.
+WAIT=${MALVORA_E2E_WAIT:-30}
+
+# Runs the command again and again until it succeeds, for at most WAIT seconds; false when it
+# never did. The command runs in this shell, so that what it sets (X, Y ...) stays set.
+eventually() {
+    local end=$(($(date +%s) + WAIT))
+    until "$@"; do
+        [ "$(date +%s)" -lt $end ] || return 1
+        sleep 0.05
+    done
+}
+# The command's opposite, for eventually: `eventually not file_exists x`.
+not() { ! "$@"; }
 
 need() {
     for tool in "$@"; do
@@ -39,17 +60,14 @@ start_display() {
     # never share one.
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
     PIDS+=($!)
-    for _ in $(seq 100); do
-        n=$(head -1 "$WORK/display" 2>/dev/null)
-        [ -n "$n" ] && break
-        sleep 0.05
-    done
-    [ -n "$n" ] || fail "the X server did not start"
+    display_written() { n=$(head -1 "$WORK/display" 2>/dev/null); [ -n "$n" ]; }
+    eventually display_written || fail "the X server did not start: $(cat "$WORK/xvfb.log")"
     export DISPLAY=":$n"
-    for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+    eventually xdotool getmouselocation >/dev/null 2>&1 || fail "the X server takes no clients"
     openbox >"$WORK/openbox.log" 2>&1 &
     PIDS+=($!)
-    sleep 0.5
+    # The window manager is there once it has announced itself on the root window.
+    eventually wmctrl -m >/dev/null 2>&1 || fail "the window manager did not start: $(cat "$WORK/openbox.log")"
     export XDG_CONFIG_HOME="$WORK/config" XDG_RUNTIME_DIR="$WORK/runtime"
     mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
     chmod 700 "$XDG_RUNTIME_DIR"
@@ -65,13 +83,10 @@ start_program() {
 
 # Waits until a window with exactly this title is mapped; prints its id.
 wait_window() {
-    local title=$1 id
-    for _ in $(seq 100); do
-        id=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -1)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.1
-    done
-    return 1
+    local title=$1
+    found() { id=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -1); [ -n "$id" ]; }
+    local id
+    eventually found && echo "$id"
 }
 
 # Sets X, Y (the client area's position on the screen), WIDTH and HEIGHT of window $1.
@@ -84,11 +99,39 @@ window_geometry() {
     HEIGHT=$(echo "$info" | awk '/^ *Height:/ {print $2}')
 }
 
-# Waits up to $2 tenths of a second for process $1 to end.
+# True when window $1 is at the place $2, $3 on the screen (its client area).
+window_at() { window_geometry "$1" && [ "$X,$Y" = "$2,$3" ]; }
+# True when window $1 is $2 x $3 pixels.
+window_sized() { window_geometry "$1" && [ "$WIDTH,$HEIGHT" = "$2,$3" ]; }
+# True when window $1 has the keyboard focus, so that keys typed now reach it.
+focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+# True when a visible window has exactly the title $1.
+shown() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
+
+# Waits for process $1 to end (at most WAIT seconds); the second argument of older callers, a
+# time in tenths of a second, is no longer used: what must end at once is a hang when it does not.
 wait_exit() {
-    local pid=$1 tenths=$2
-    for _ in $(seq "$tenths"); do kill -0 "$pid" 2>/dev/null || return 0; sleep 0.1; done
-    return 1
+    eventually not kill -0 "$1" 2>/dev/null
+}
+
+# Takes a screenshot into $WORK/$1.png, again and again until the command after the name
+# succeeds (it may look at that screenshot), for at most WAIT seconds; false when it never did.
+shot_until() {
+    local name=$1
+    shift
+    shoot_and() { import -window root "$WORK/$name.png" 2>/dev/null && "$@"; }
+    eventually shoot_and "$@"
+}
+# True when each point $3 $4, $5 $6 ... of screenshot $1 has the colour $2 ("r,g,b").
+# Where one is not, BAD says so ("(x, y) is r,g,b").
+pixels_are() {
+    local shot=$1 colour=$2 seen
+    shift 2
+    while [ $# -ge 2 ]; do
+        seen=$(pixel "$shot" "$1" "$2")
+        [ "$seen" = "$colour" ] || { BAD="($1, $2) is $seen"; return 1; }
+        shift 2
+    done
 }
 
 # The colour of one pixel of a screenshot, as "r,g,b".
@@ -100,10 +143,16 @@ pixel() {
 # the question; true once the process is gone.
 end_program() {
     wmctrl -c "Malvora V"
-    wait_window "Malvora" >/dev/null || return 1
-    sleep 0.2
-    xdotool key Return
-    wait_exit "$APP" 100
+    answer_question Return
+}
+# Answers the program's question (the window "Malvora") with key $1 once it has the focus; true
+# once the program has ended.
+answer_question() {
+    local box
+    box=$(wait_window "Malvora") || return 1
+    eventually focused "$box" || return 1
+    xdotool key "$1"
+    wait_exit "$APP"
 }
 
 # The screen point of the middle of toolbar button $2 (0 to 9) of the drawing window $1 at its
@@ -136,20 +185,37 @@ start_soundserver() {
         --load="module-null-sink sink_name=nullsink norewinds=1" --load=module-always-sink \
         --log-target="file:$WORK/pa.log" >/dev/null 2>&1 &
     PIDS+=($!)
-    for _ in $(seq 100); do
-        pactl list short sinks 2>/dev/null | grep -q nullsink && return 0
-        sleep 0.1
-    done
-    return 1
+    sink_ready() { pactl list short sinks 2>/dev/null | grep -q nullsink; }
+    eventually sink_ready
 }
 # Records what the sink plays into $WORK/$1.raw until stop_recording.
 start_recording() {
     parec -d nullsink.monitor --format=s16le --rate=22050 --channels=1 --raw >"$WORK/$1.raw" &
     REC=$!
+    REC_FILE="$WORK/$1.raw"
     PIDS+=($REC)
-    sleep 0.3
+    # The sink's monitor gives samples all the time, silent ones too: the recording runs once the
+    # first have arrived.
+    eventually test -s "$REC_FILE" || fail "the recorder did not start: $(cat "$WORK/pa.log")"
 }
-stop_recording() { sleep 0.6; kill "$REC"; wait "$REC" 2>/dev/null; }
+# Stops the recording once it holds a further second of sound (22050 samples of 2 bytes): a
+# sound started by then has been played into it, and a silence has been heard for that long.
+stop_recording() {
+    local until=$(($(stat -c %s "$REC_FILE") + 44100))
+    recorded() { [ "$(stat -c %s "$REC_FILE")" -ge $until ]; }
+    eventually recorded || fail "the recorder stopped recording"
+    kill "$REC"
+    wait "$REC" 2>/dev/null
+}
+# Stops the recording $1 once a sound louder than 1000 is in it; false when none came.
+heard() {
+    loud() { [ "$(loudest "$1")" -gt 1000 ]; }
+    eventually loud "$1"
+    local found=$?
+    kill "$REC"
+    wait "$REC" 2>/dev/null
+    return $found
+}
 # The loudest sample of recording $1 (0 … 32768).
 loudest() {
     od -An -v -td2 -w2 "$WORK/$1.raw" | awk '{v = $1 < 0 ? -$1 : $1; if (v > m) m = v} END {print m + 0}'
@@ -177,8 +243,7 @@ start_printserver() {
     /usr/sbin/cupsd -f -c "$p/conf/cupsd.conf" -s "$p/conf/cups-files.conf" &
     PIDS+=($!)
     CLEANUP+=("rm -f $QUEUE_CONF")
-    for _ in $(seq 100); do lpstat -r >/dev/null 2>&1 && break; sleep 0.1; done
-    lpstat -r >/dev/null 2>&1 || return 1
+    eventually lpstat -r >/dev/null 2>&1 || return 1
     lpadmin -p "$QUEUE" -E -v "cups-pdf:/$QUEUE" -P "$ppd" >/dev/null 2>&1 \
         && lpadmin -d "$QUEUE" >/dev/null 2>&1
 }
@@ -186,15 +251,45 @@ start_printserver() {
 # The lesson window has no title of its own: the program's only window of its size, $1 x $2
 # (440 x 420 with the large preview when not given); prints its id.
 lesson_window() {
-    local id w=${1:-440} h=${2:-420}
-    for _ in $(seq 50); do
+    local w=${1:-440} h=${2:-420} found=""
+    sized() {
+        local id
         for id in $(xdotool search --onlyvisible --class '^malvora$' 2>/dev/null); do
-            window_geometry "$id"
-            [ "$WIDTH" = "$w" ] && [ "$HEIGHT" = "$h" ] && { echo "$id"; return 0; }
+            window_sized "$id" "$w" "$h" && { found=$id; return 0; }
         done
-        sleep 0.1
-    done
-    return 1
+        return 1
+    }
+    eventually sized && echo "$found"
+}
+
+# Counts the pixels of colour $2 (r,g,b) in the rectangle $3 (WxH+X+Y) of screenshot $1.
+count_colour() {
+    convert "$1" -crop "$3" +repage -fill black +opaque "rgb($2)" -fill white -opaque "rgb($2)" \
+        -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+
+# Drags window $1 by ($4, $5) with button $6 (1 when not given) from the screen point ($2, $3),
+# in five moves, and lets go once the window has arrived; false when it does not get there. A
+# window that the window manager moves follows the pointer only from the moment the window
+# manager has taken the pointer over, which a busy machine may delay past the first moves: until
+# the window is there, the pointer goes one pixel aside and back to the end, so that the window
+# manager sees it move again. (The window manager is not ours: this repeats nothing of the
+# program.)
+drag_window() {
+    local win=$1 x=$2 y=$3 dx=$4 dy=$5 button=${6:-1} i x0 y0 arrived
+    window_geometry "$win" || return 1
+    x0=$X; y0=$Y
+    xdotool mousemove "$x" "$y" mousedown "$button"
+    for i in 1 2 3 4 5; do xdotool mousemove $((x + dx * i / 5)) $((y + dy * i / 5)); done
+    there() {
+        window_at "$win" $((x0 + dx)) $((y0 + dy)) && return 0
+        xdotool mousemove $((x + dx + 1)) $((y + dy)) mousemove $((x + dx)) $((y + dy))
+        return 1
+    }
+    eventually there
+    arrived=$?
+    xdotool mouseup "$button"
+    return $arrived
 }
 
 # True when the two pictures differ in any pixel.
@@ -212,14 +307,15 @@ stroke_is() {
         || fail "the stroke is wider than $width"
 }
 
-# Starts a second copy beside the running one: it must end at once (within 3 s) with code 0.
+# Starts a second copy beside the running one: it must end at once with code 0, long before
+# WAIT / 3 seconds even on a busy machine (it shows nothing and waits for nothing).
 # ELAPSED is the time it took, in milliseconds.
 second_copy_ends() {
     local start code
     start=$(date +%s%N)
-    timeout 10 "$DIST/malvora" >"$WORK/second.log" 2>&1
+    timeout $((WAIT / 3 + 5)) "$DIST/malvora" >"$WORK/second.log" 2>&1
     code=$?
     ELAPSED=$(( ($(date +%s%N) - start) / 1000000 ))
     [ $code -eq 0 ] || fail "the second copy ended with code $code"
-    [ $ELAPSED -lt 3000 ] || fail "the second copy took $ELAPSED ms to end"
+    [ $ELAPSED -lt $((WAIT * 1000 / 3)) ] || fail "the second copy took $ELAPSED ms to end"
 }

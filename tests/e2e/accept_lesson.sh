@@ -6,20 +6,6 @@ source "$(dirname "$0")/lib.bash"
 start_display
 write_settings CShow=0 Sound=0 Image=3
 
-# Screenshot $1, with the large preview's inner area cut out into $1-preview.png.
-shot() {
-    import -window root "$WORK/$1.png"
-    convert "$WORK/$1.png" -crop "396x296+$((LX + 18))+$((LY + 18))" +repage "$WORK/$1-preview.png"
-}
-same() { ! images_differ "$WORK/$1-preview.png" "$WORK/$2-preview.png"; }
-# Screenshots $1 until the command after it succeeds on them and the preview has settled (two
-# screenshots in a row show the same); false when that does not happen within WAIT seconds.
-preview_until() {
-    local name=$1
-    shift
-    settled_and() { shot "$name" && { [ $# = 0 ] || "$@"; } && shot "$name-next" && same "$name" "$name-next"; }
-    eventually settled_and "$@"
-}
 # True when the preview of shot $1 shows a picture: more than its background and a line colour.
 drawn() { [ "$(convert "$WORK/$1-preview.png" -unique-colors -format '%w' info:)" -gt 2 ]; }
 # A button of the step panel at (95, 316) of the large window, at its place (left, top), 45 x 33.
@@ -32,15 +18,15 @@ window_geometry "$LESSON"; LX=$X; LY=$Y
 preview_until s0 drawn s0 || fail "the lesson window shows no lesson"
 for k in 1 2 3 4 5; do
     step_button 160 8
-    preview_until "s$k" not same "s$((k - 1))" "s$k" || fail "step $k looks like step $((k - 1))"
+    preview_until "s$k" not same_preview "s$((k - 1))" "s$k" || fail "step $k looks like step $((k - 1))"
 done
 # At step 5 forward does nothing: one step back afterwards shows step 4 again.
 step_button 160 8
 step_button 48 8
-preview_until back4 not same s5 back4 || fail "a step back from step 5 did not change the preview"
-same s4 back4 || fail "forward at step 5 changed the step"
+preview_until back4 not same_preview s5 back4 || fail "a step back from step 5 did not change the preview"
+same_preview s4 back4 || fail "forward at step 5 changed the step"
 for k in 3 2 1 0; do step_button 48 8; done
-preview_until back0 same s0 back0 || fail "five steps back did not come back to step 0"
+preview_until back0 same_preview s0 back0 || fail "five steps back did not come back to step 0"
 pass "steps 0 to 5 each changed the preview; five steps back showed step 0 again"
 
 # The grid is on at the first start: a line every 50 pixels of the preview. Its button takes it
@@ -62,26 +48,26 @@ window_geometry "$SMALL"
 # The size button at (128, 48) of the step panel, which now lies at (-4, 166).
 xdotool mousemove $((LX - 4 + 128 + 22)) $((LY + 166 + 48 + 16)) click 1
 lesson_window 440 420 >/dev/null || fail "the size button did not bring the large preview back"
-preview_until large same nogrid large || fail "the large preview came back different"
+preview_until large same_preview nogrid large || fail "the large preview came back different"
 step_button 72 48
-preview_until grid same s0 grid || fail "the grid did not come back"
+preview_until grid same_preview s0 grid || fail "the grid did not come back"
 pass "the grid came and went, the preview went small and large again in its place"
 
 step_button 104 8 # choose another lesson: the finished picture, the lesson panel
-preview_until choose same s5 choose || fail "choosing a lesson did not show the finished picture"
+preview_until choose same_preview s5 choose || fail "choosing a lesson did not show the finished picture"
 xdotool mousemove $((LX + 95 + 160 + 22)) $((LY + 316 + 8 + 16)) click 1 # next lesson
-preview_until next not same choose next || fail "the next lesson looks like the last"
+preview_until next not same_preview choose next || fail "the next lesson looks like the last"
 xdotool mousemove $((LX + 95 + 160 + 22)) $((LY + 316 + 8 + 16)) click 1
 xdotool mousemove $((LX + 95 + 48 + 22)) $((LY + 316 + 8 + 16)) click 1 # previous lesson
-preview_until previous same next previous || fail "next and previous did not come back to lesson 4"
+preview_until previous same_preview next previous || fail "next and previous did not come back to lesson 4"
 [ "$(setting Image)" = 3 ] || fail "browsing stored a lesson: $(setting Image)"
 xdotool mousemove $((LX + 95 + 104 + 22)) $((LY + 316 + 8 + 16)) click 1 # OK
 image_is() { [ "$(setting Image)" = "$1" ]; }
 eventually image_is 4 || fail "the lesson taken was not kept at once: Image=$(setting Image)"
-preview_until taken not same previous taken || fail "taking the lesson did not show its first step"
-same s0 taken && fail "the lesson taken shows lesson 3's first step"
+preview_until taken not same_preview previous taken || fail "taking the lesson did not show its first step"
+same_preview s0 taken && fail "the lesson taken shows lesson 3's first step"
 step_button 160 8
-preview_until taken1 not same taken taken1 || fail "the step panel did not come back"
+preview_until taken1 not same_preview taken taken1 || fail "the step panel did not come back"
 pass "lessons browsed forward and back, lesson 4 taken and kept at once, its steps shown"
 
 # --- Save, clear, open from the file list, painted back. -----------------------------------------

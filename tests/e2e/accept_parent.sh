@@ -8,19 +8,7 @@ start_display
 write_settings Sound=0
 
 # Crops the rectangle $2 (WxH+X+Y on the screen) of a fresh screenshot into $WORK/$1.png.
-grab() { import -window root "$WORK/screen.png"; convert "$WORK/screen.png" -crop "$2" +repage "$WORK/$1.png"; }
 differ() { images_differ "$WORK/$1.png" "$WORK/$2.png"; }
-# Grabs the rectangle $2 into $WORK/$1.png until it differs from $WORK/$3.png (is the same,
-# when $4 is "same") and has settled (two grabs in a row alike); false after WAIT seconds.
-grab_until() {
-    local name=$1 rect=$2 other=$3 want=${4:-differs}
-    grabbed() {
-        grab "$name" "$rect" || return 1
-        if [ "$want" = same ]; then differ "$name" "$other" && return 1; else differ "$name" "$other" || return 1; fi
-        grab "$name-next" "$rect" && ! differ "$name" "$name-next"
-    }
-    eventually grabbed
-}
 # The texts of one language as they are seen: the logo, a toolbar tooltip and the help menu,
 # each cut from the screen into $WORK/<part>-$1.png; each has changed from the language $2's
 # when that is given.

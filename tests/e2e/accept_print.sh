@@ -9,7 +9,6 @@ write_settings CShow=0 Sound=0 Width=20
 
 start_program print
 DRAW=$(wait_window "Malvora V") || fail "the drawing window did not appear"
-sleep 0.5
 window_geometry "$DRAW"
 CX=$((X + 219)); CY=$((Y + 160))
 # A long horizontal stroke across the middle and a short vertical one at the right.
@@ -19,14 +18,11 @@ xdotool mouseup 1
 xdotool mousemove $((CX + 500)) $((CY + 100)) mousedown 1 mousemove $((CX + 500)) $((CY + 200)) \
     mousemove $((CX + 500)) $((CY + 300)) mouseup 1
 click_toolbar "$DRAW" 5
-sleep 0.5
-xdotool search --onlyvisible --name '^Malvora$' >/dev/null && fail "printing asked a question"
-for _ in $(seq 150); do
-    pdf=$(ls "$PRINTED"/*.pdf 2>/dev/null | head -1)
-    [ -n "$pdf" ] && [ -z "$(lpstat -o 2>/dev/null)" ] && break
-    sleep 0.2
-done
-[ -n "${pdf:-}" ] || fail "no page came out of the printer"
+# The page is out once the printer has written it and no job is left in the queue.
+printed() { pdf=$(ls "$PRINTED"/*.pdf 2>/dev/null | head -1); [ -n "$pdf" ] && [ -z "$(lpstat -o 2>/dev/null)" ]; }
+eventually printed || fail "no page came out of the printer"
+# The question would have come before the job was sent.
+shown Malvora && fail "printing asked a question"
 [ "$(ls "$PRINTED"/*.pdf | wc -l)" = 1 ] || fail "more than one job came out"
 pdftoppm -png -r 50 -singlefile "$pdf" "$WORK/page" 2>/dev/null
 read -r pw ph <<<"$(identify -format '%w %h' "$WORK/page.png")"

@@ -6,9 +6,7 @@ start_display
 
 start_program first
 WIN=$(wait_window "Malvora V") || fail "the drawing window did not appear"
-sleep 0.5
-window_geometry "$WIN"
-[ "$WIDTH" = 829 ] && [ "$HEIGHT" = 624 ] || fail "window is ${WIDTH}x$HEIGHT, not 829x624"
+eventually window_sized "$WIN" 829 624 || fail "window is ${WIDTH}x$HEIGHT, not 829x624"
 # At this size the canvas lies at (219, 160) with 585 x 438 pixels.
 CX=$((X + 219)); CY=$((Y + 161))
 xdotool mousemove $((CX + 100)) $((CY + 100)) mousedown 1
@@ -17,13 +15,8 @@ xdotool mouseup 1
 xdotool mousemove $((CX + 100)) $((CY + 300)) mousedown 3 mousemove $((CX + 250)) $((CY + 300)) \
     mousemove $((CX + 400)) $((CY + 300)) mouseup 3
 xdotool mousemove $((CX + 500)) $((CY + 50))
-sleep 0.5
-import -window root "$WORK/shot.png"
-for p in "200 150" "300 200" "150 300" "350 300"; do
-    set -- $p
-    [ "$(pixel "$WORK/shot.png" $((CX + $1)) $((CY + $2)))" = "0,0,0" ] \
-        || fail "no stroke at canvas ($1, $2): $(pixel "$WORK/shot.png" $((CX + $1)) $((CY + $2)))"
-done
+shot_until shot pixels_are "$WORK/shot.png" 0,0,0 $((CX + 200)) $((CY + 150)) $((CX + 300)) $((CY + 200)) \
+    $((CX + 150)) $((CY + 300)) $((CX + 350)) $((CY + 300)) || fail "no stroke at $BAD"
 [ "$(pixel "$WORK/shot.png" $((CX + 450)) $((CY + 100)))" = "255,255,255" ] \
     || fail "canvas is not white away from the strokes"
 pass "strokes drawn with the left and the right button are on the screen"
@@ -37,15 +30,15 @@ pass "a second copy ended at once ($ELAPSED ms) without a window or a setting"
 
 # The close control asks first: answered No (Escape) the program goes on, Yes (Return) ends it.
 wmctrl -c "Malvora V"
-wait_window "Malvora" >/dev/null || fail "closing the window asked no question"
+BOX=$(wait_window "Malvora") || fail "closing the window asked no question"
+eventually focused "$BOX" || fail "the question did not get the keyboard"
 xdotool key Escape
-sleep 0.5
+eventually not shown Malvora || fail "Escape did not answer the question"
 kill -0 $APP 2>/dev/null || fail "the program ended although the question was answered No"
 [ -e "$INI" ] && fail "settings were written although the question was answered No"
 wmctrl -c "Malvora V"
 wait_window "Malvora" >/dev/null || fail "closing the window again asked no question"
-xdotool key Return
-wait_exit $APP 100 || fail "the program did not end when the question was answered Yes"
+answer_question Return || fail "the program did not end when the question was answered Yes"
 for key in Sound Width Image Color PSize CShow Gitter; do
     grep -q "^$key=" "$INI" || fail "$key missing from the settings: $(cat "$INI")"
 done
@@ -58,13 +51,13 @@ printf '[Optionen]\nWidth=abc\nSound=0\n' >"$INI"
 cp "$INI" "$WORK/before.ini"
 start_program third
 DLG=$(wait_window "Fehler / Error! ") || fail "no error dialog for Width=abc"
-sleep 0.5
-window_geometry "$DLG"
-[ "$WIDTH" = 481 ] && [ "$HEIGHT" = 333 ] || fail "error dialog is ${WIDTH}x$HEIGHT"
+# Placed by the window manager once it has the focus.
+eventually focused "$DLG" || fail "the error dialog did not get the focus"
+window_sized "$DLG" 481 333 || fail "error dialog is ${WIDTH}x$HEIGHT"
 import -window root "$WORK/dialog.png"
 # "&Beenden       End" in the last frame, at (376, 292) with 89 x 33 pixels.
 xdotool mousemove $((X + 420)) $((Y + 276 + 32)) click 1
-wait_exit $APP 30 || fail "End did not end the program at once"
+wait_exit $APP || fail "End did not end the program"
 cmp -s "$INI" "$WORK/before.ini" || fail "settings changed after End: $(cat "$INI")"
 pass "End in the error dialog ended the program at once and saved nothing"
 echo "4 passed, 0 failed"

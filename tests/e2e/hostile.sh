@@ -10,7 +10,6 @@ mkdir -p "$(dirname "$INI")"
 printf '[Optionen]\r\nColor=abc\r\n' >"$INI"
 start_program first
 DLG=$(wait_window "Fehler / Error! ") || fail "no error dialog for Color=abc"
-sleep 0.3
 second_copy_ends
 kill -0 $APP 2>/dev/null || fail "the first copy is gone"
 [ "$(xdotool search --onlyvisible --name '^Fehler / Error! $' | wc -l)" = 1 ] \
@@ -19,13 +18,14 @@ xdotool search --onlyvisible --name '^Malvora V$' >/dev/null && fail "a drawing 
 pass "a second copy ended at once ($ELAPSED ms) while the first showed its error dialog"
 
 # Ignore ("&Ignorieren   Ignore" at (136, 292) in the dialog): the start goes on.
+eventually focused "$DLG" || fail "the error dialog did not get the focus"
 window_geometry "$DLG"
 xdotool mousemove $((X + 136 + 44)) $((Y + 276 + 32)) click 1
 wait_window "Malvora V" >/dev/null || fail "the drawing window did not appear after Ignore"
 pass "Ignore let the first copy start"
 
 kill -9 $APP
-wait_exit $APP 30 || fail "the first copy did not die"
+wait_exit $APP || fail "the first copy did not die"
 ls "$XDG_RUNTIME_DIR"/*.lock >/dev/null 2>&1 || fail "the killed copy left no guard to test with"
 printf '[Optionen]\r\n' >"$INI"
 rm -f "$DIST"/*.EPT # the report of the first copy
@@ -35,18 +35,39 @@ PATH="$WORK/bin" start_program restarted
 WIN=$(wait_window "Malvora V") || fail "the guard of the killed copy blocked the next start: $(cat "$WORK/restarted.log")"
 pass "the guard left by a killed copy was taken over"
 
-sleep 3 # the start window closes by itself
+# The start window closes by itself.
+start_window_gone() {
+    local id
+    for id in $(xdotool search --onlyvisible --pid "$APP" 2>/dev/null); do
+        window_sized "$id" 356 329 && return 1
+    done
+    return 0
+}
+eventually start_window_gone || fail "the start window stayed"
 window_geometry "$WIN"
 before=$(xdotool search --onlyvisible --name '.' | wc -l)
+# Toolbar button 7 (help menu) at (88, 144); its menu opens below and to the right of it.
+HX=$((X + 25 + 88 + 24)); HY=$((Y + 297 + 144 + 16))
+MENU="220x90+$HX+$HY"
+# (The pointer stays away from the button when the region is compared: the button looks different under it.)
+xdotool mousemove 1275 1020
+grab menu-closed "$MENU"
 # Toolbar button 8 (web page) at (32, 184) on the panel at (25, 297.5).
 xdotool mousemove $((X + 25 + 32 + 24)) $((Y + 297 + 184 + 16)) click 1
-sleep 1
+# The help menu's E-Mail item is the second one. The program handles the clicks in turn: once
+# the menu opens, the web button's click is done with.
+xdotool mousemove $HX $HY click 1
+grab_until menu-open "$MENU" menu-closed || fail "the help menu did not open after the web button"
 kill -0 $APP 2>/dev/null || fail "the web button without a browser ended the program"
-# Toolbar button 7 (help menu) at (88, 144): its E-Mail item is the second one.
-xdotool mousemove $((X + 25 + 88 + 24)) $((Y + 297 + 144 + 16)) click 1
-sleep 0.5
 xdotool key Down Down Return
-sleep 1
+xdotool mousemove 1275 1020
+grab_until menu-shut "$MENU" menu-closed same || fail "the e-mail item did not close the help menu"
+# Once the menu opens again, the e-mail item is done with too.
+xdotool mousemove $HX $HY click 1
+grab_until menu-again "$MENU" menu-closed || fail "the help menu did not open again after the e-mail item"
+xdotool key Escape
+xdotool mousemove 1275 1020
+grab_until menu-gone "$MENU" menu-closed same || fail "Escape did not close the help menu"
 kill -0 $APP 2>/dev/null || fail "the e-mail item without a mail program ended the program"
 after=$(xdotool search --onlyvisible --name '.' | wc -l)
 [ "$after" = "$before" ] || fail "$((after - before)) windows more after opening the web page and mail"

@@ -71,17 +71,17 @@ exec_line=$(sed -n 's/^Exec="\(.*\)"$/\1/p' "$DATA/applications/$ID.desktop")
 APP=$!
 PIDS+=($APP)
 WIN=$(wait_window "Malvora V") || fail "the installed program showed no drawing window"
-sleep 0.8
 window_geometry "$WIN"
 CX=$((X + 219)); CY=$((Y + 161))
 xdotool mousemove $((CX + 100)) $((CY + 100)) mousedown 1 mousemove $((CX + 300)) $((CY + 200)) mouseup 1
 xdotool windowactivate --sync "$WIN" 2>/dev/null
+eventually focused "$WIN" || fail "the drawing window did not get the keyboard"
 xdotool key ctrl+s
-wait_window "Bild speichern" >/dev/null || fail "Ctrl+S asked for no name"
-sleep 0.3
+BOX=$(wait_window "Bild speichern") || fail "Ctrl+S asked for no name"
+eventually focused "$BOX" || fail "the question for the name did not get the keyboard"
 xdotool type Haus
 xdotool key Return
-for _ in $(seq 50); do [ -s "$PROG/pics/Haus.bmp" ] && break; sleep 0.1; done
+eventually test -s "$PROG/pics/Haus.bmp" || fail "no drawing in the installed pictures folder: $(ls -la "$PROG/pics")"
 # The canvas of the window as it opens: 585 x 439 pixels.
 [ "$(head -c 2 "$PROG/pics/Haus.bmp")" = BM ] \
     && [ "$(identify -format '%wx%h' "$PROG/pics/Haus.bmp" 2>/dev/null)" = "585x439" ] \

@@ -7,17 +7,12 @@ start_display
 SAVED="$DIST/pics/000-e2e-lessons-$$.bmp"
 trap 'rm -f "$SAVED"; [ -n "${KEEP:-}" ] && cp "$WORK"/*.png "$KEEP"/; cleanup' EXIT
 
-# Crops the preview's inner area (at 18, 18 in the lesson window) from a screenshot.
-preview_crop() { convert "$1" -crop "396x296+$(($2 + 18))+$(($3 + 18))" +repage "$4"; }
-
 start_program first
 DRAW=$(wait_window "Malvora V") || fail "the drawing window did not appear"
 LESSON=$(lesson_window) || fail "the lesson window did not appear"
-sleep 0.5
-window_geometry "$LESSON"
-LX=$X; LY=$Y
 # The default top lies above the screen at this size; the window comes down to the top edge.
-[ "$LX" = 66 ] && [ "$LY" = 0 ] || fail "lesson window at $LX,$LY, not at 66,0"
+eventually window_at "$LESSON" 66 0 || fail "lesson window at $X,$Y, not at 66,0"
+LX=$X; LY=$Y
 stacking=$(xprop -root _NET_CLIENT_LIST_STACKING | tr -d ',' | awk '{for (i = 5; i <= NF; i++) print $i}')
 draw_at=$(echo "$stacking" | grep -n "$(printf '0x%x' "$DRAW")" | cut -d: -f1)
 lesson_at=$(echo "$stacking" | grep -n "$(printf '0x%x' "$LESSON")" | cut -d: -f1)
@@ -26,7 +21,8 @@ lesson_at=$(echo "$stacking" | grep -n "$(printf '0x%x' "$LESSON")" | cut -d: -f
 xdotool mousemove $((LX + 300)) 200 click 1 # a click on the preview: no move, no change
 window_geometry "$DRAW"
 xdotool mousemove $((X + 500)) $((Y + 400)) click 1 # activating the drawing window
-sleep 0.5
+active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$DRAW" ]; }
+eventually active || fail "a click did not activate the drawing window"
 stacking=$(xprop -root _NET_CLIENT_LIST_STACKING | tr -d ',' | awk '{for (i = 5; i <= NF; i++) print $i}')
 draw_at=$(echo "$stacking" | grep -n "$(printf '0x%x' "$DRAW")" | cut -d: -f1)
 lesson_at=$(echo "$stacking" | grep -n "$(printf '0x%x' "$LESSON")" | cut -d: -f1)
@@ -34,30 +30,20 @@ lesson_at=$(echo "$stacking" | grep -n "$(printf '0x%x' "$LESSON")" | cut -d: -f
 pass "the lesson window floats above the drawing window, inside the screen at $LX,$LY"
 
 window_geometry "$LESSON"; LX=$X; LY=$Y
-import -window root "$WORK/step0.png"
-preview_crop "$WORK/step0.png" $LX $LY "$WORK/p0.png"
-previous="$WORK/p0.png"
+lesson_shown() { [ "$(convert "$WORK/step0-preview.png" -unique-colors -format '%w' info:)" -gt 2 ]; }
+preview_until step0 lesson_shown || fail "the lesson window shows no lesson"
 # Step forward sits at (160, 8) on the step panel at (95, 316); the button is 45 x 33.
 for k in 1 2 3 4 5; do
     xdotool mousemove $((LX + 95 + 160 + 22)) $((LY + 316 + 8 + 16)) click 1
-    sleep 0.3
-    import -window root "$WORK/step$k.png"
-    preview_crop "$WORK/step$k.png" $LX $LY "$WORK/p$k.png"
-    images_differ "$previous" "$WORK/p$k.png" || fail "step $k looks like the step before"
-    previous="$WORK/p$k.png"
+    preview_until "step$k" not same_preview "step$((k - 1))" "step$k" || fail "step $k looks like the step before"
 done
 # The finished picture is coloured: far more distinct colours than the outline of step 0.
-c0=$(convert "$WORK/p0.png" -unique-colors -format '%w' info:)
-c5=$(convert "$WORK/p5.png" -unique-colors -format '%w' info:)
+c0=$(convert "$WORK/step0-preview.png" -unique-colors -format '%w' info:)
+c5=$(convert "$WORK/step5-preview.png" -unique-colors -format '%w' info:)
 [ "$c5" -gt "$c0" ] || fail "step 5 has $c5 colours, step 0 has $c0"
 pass "five steps forward each change the preview"
 
-xdotool mousemove $((LX + 5)) $((LY + 5)) mousedown 3
-for i in $(seq 1 10); do xdotool mousemove $((LX + 5 + i * 20)) $((LY + 5 + i * 15)); sleep 0.03; done
-xdotool mouseup 3
-sleep 0.3
-window_geometry "$LESSON"
-[ "$X" = $((LX + 200)) ] && [ "$Y" = $((LY + 150)) ] \
+drag_window "$LESSON" $((LX + 5)) $((LY + 5)) 200 150 3 \
     || fail "a right-button drag moved the window to $X,$Y, not $((LX + 200)),$((LY + 150))"
 LX=$X; LY=$Y
 pass "a right-button drag on the background moved the lesson window"
@@ -67,24 +53,16 @@ window_geometry "$DRAW"
 DX=$X; DY=$Y
 # The open button: toolbar panel at (25, 297) at the design size, button 2 at (32, 64).
 xdotool mousemove $((DX + 25 + 32 + 24)) $((DY + 297 + 64 + 16)) click 1
-sleep 0.5
-# The first entry of the list at (16, 8) on the file panel at (91, 316).
+# The first entry of the list at (16, 8) on the file panel at (91, 316). The program fills the
+# list while it handles the open button's click, before it handles this one.
 xdotool mousemove $((LX + 91 + 16 + 40)) $((LY + 316 + 8 + 8)) click 1
-sleep 0.3
-import -window root "$WORK/chosen.png"
-[ "$(pixel "$WORK/chosen.png" $((LX + 100)) $((LY + 100)))" = "0,0,255" ] \
-    || fail "the chosen drawing is not in the preview"
+shot_until chosen pixels_are "$WORK/chosen.png" 0,0,255 $((LX + 100)) $((LY + 100)) \
+    || fail "the chosen drawing is not in the preview: $BAD"
 xdotool mousemove $((LX + 91 + 192 + 22)) $((LY + 316 + 56 + 16)) click 1
-sleep 0.5
 xdotool mousemove $((DX + 700)) $((DY + 100))
-import -window root "$WORK/painted.png"
-for p in "230 590" "790 170" "790 590"; do
-    set -- $p
-    [ "$(pixel "$WORK/painted.png" $((DX + $1)) $((DY + $2)))" = "0,0,255" ] \
-        || fail "the canvas at ($1, $2) is $(pixel "$WORK/painted.png" $((DX + $1)) $((DY + $2)))"
-done
-preview_crop "$WORK/painted.png" $LX $LY "$WORK/back.png"
-images_differ "$WORK/back.png" "$WORK/p5.png" && fail "the preview does not show step 5 again"
+shot_until painted pixels_are "$WORK/painted.png" 0,0,255 $((DX + 230)) $((DY + 590)) $((DX + 790)) $((DY + 170)) \
+    $((DX + 790)) $((DY + 590)) || fail "the canvas at $BAD, not blue"
+preview_until back same_preview back step5 || fail "the preview does not show step 5 again"
 pass "OK on the file panel painted the saved drawing over the whole canvas"
 
 end_program || fail "the program did not end"
@@ -94,9 +72,7 @@ grep -q "^PLeft=$((LX * 15))\$" "$WORK/ini.txt" && grep -q "^PTop=$((LY * 15))\$
 start_program second
 wait_window "Malvora V" >/dev/null || fail "the drawing window did not come back"
 LESSON=$(lesson_window) || fail "the lesson window did not come back"
-sleep 0.3
-window_geometry "$LESSON"
-[ "$X" = "$LX" ] && [ "$Y" = "$LY" ] || fail "the lesson window came back at $X,$Y, not $LX,$LY"
+eventually window_at "$LESSON" "$LX" "$LY" || fail "the lesson window came back at $X,$Y, not $LX,$LY"
 end_program || fail "the program did not end"
 pass "the place written at the end is where the lesson window comes back"
 
@@ -104,8 +80,6 @@ sed -i 's/^PLeft=.*/PLeft=60000/; s/^PTop=.*/PTop=-3000/' "$INI"
 start_program third
 wait_window "Malvora V" >/dev/null || fail "the drawing window did not appear"
 LESSON=$(lesson_window) || fail "the lesson window did not appear"
-sleep 0.3
-window_geometry "$LESSON"
-[ "$X" = $((1280 - 440)) ] && [ "$Y" = 0 ] || fail "a place off the screen became $X,$Y"
+eventually window_at "$LESSON" $((1280 - 440)) 0 || fail "a place off the screen became $X,$Y"
 pass "a stored place off the screen is brought back to its edge"
 echo "6 passed, 0 failed"

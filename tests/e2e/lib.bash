@@ -295,6 +295,43 @@ drag_window() {
 # True when the two pictures differ in any pixel.
 images_differ() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" != 0 ]; }
 
+# A screenshot into $WORK/$1.png, with the large preview's inner area (at 18, 18 in the lesson
+# window, whose place is LX, LY) cut out into $WORK/$1-preview.png.
+preview_shot() {
+    import -window root "$WORK/$1.png"
+    convert "$WORK/$1.png" -crop "396x296+$((LX + 18))+$((LY + 18))" +repage "$WORK/$1-preview.png"
+}
+same_preview() { ! images_differ "$WORK/$1-preview.png" "$WORK/$2-preview.png"; }
+# Takes preview shots $1 until the command after it succeeds on them and the preview has settled
+# (two shots in a row show the same); false when that does not happen within WAIT seconds.
+preview_until() {
+    local name=$1
+    shift
+    settled_and() {
+        preview_shot "$name" && { [ $# = 0 ] || "$@"; } && preview_shot "$name-next" &&
+            same_preview "$name" "$name-next"
+    }
+    eventually settled_and "$@"
+}
+
+# Crops the rectangle $2 (WxH+X+Y on the screen) of a fresh screenshot into $WORK/$1.png.
+grab() { import -window root "$WORK/screen.png"; convert "$WORK/screen.png" -crop "$2" +repage "$WORK/$1.png"; }
+# Grabs the rectangle $2 into $WORK/$1.png until it differs from $WORK/$3.png (is the same,
+# when $4 is "same") and has settled (two grabs in a row alike); false after WAIT seconds.
+grab_until() {
+    local name=$1 rect=$2 other=$3 want=${4:-differs}
+    grabbed() {
+        grab "$name" "$rect" || return 1
+        if [ "$want" = same ]; then
+            images_differ "$WORK/$name.png" "$WORK/$other.png" && return 1
+        else
+            images_differ "$WORK/$name.png" "$WORK/$other.png" || return 1
+        fi
+        grab "$name-next" "$rect" && ! images_differ "$WORK/$name.png" "$WORK/$name-next.png"
+    }
+    eventually grabbed
+}
+
 # Checks a stroke drawn across through row $3 at column $2 of screenshot $1: colour $4 ("r,g,b")
 # and exactly $5 pixels wide below its middle, as a pen of that width draws it.
 stroke_is() {

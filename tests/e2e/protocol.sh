@@ -8,7 +8,7 @@ printf '[Optionen]\nWidth=abc\nSound=0\n' >"$INI"
 
 start_program protocol
 DLG=$(wait_window "Fehler / Error! ") || fail "no error dialog for Width=abc"
-sleep 0.5
+eventually focused "$DLG" || fail "the error dialog did not get the focus"
 window_geometry "$DLG"
 EPT="$DIST/malvora.EPT"
 [ -f "$EPT" ] || fail "no protocol beside the program while the dialog shows"
@@ -26,12 +26,13 @@ pass "the report's protocol lies beside the program before the dialog is answere
 
 # "&Speichern/Save" in the protocol frame, at (136, 235) with 89 x 33 pixels.
 xdotool mousemove $((X + 180)) $((Y + 219 + 32)) click 1
-for _ in $(seq 50); do [ -f "$DIST/malvora.ERR" ] && break; sleep 0.1; done
-[ -f "$DIST/malvora.ERR" ] || fail "Save wrote no .ERR file"
+eventually test -f "$DIST/malvora.ERR" || fail "Save wrote no .ERR file"
 BOX=$(wait_window "Malvora V") || fail "no confirmation after Save"
 import -window root "$WORK/saved.png"
-xdotool key --window "$BOX" Return
-sleep 0.5
+eventually focused "$BOX" || fail "the confirmation did not get the keyboard"
+xdotool key Return
+confirmed() { ! xwininfo -id "$BOX" 2>/dev/null | grep -q IsViewable; }
+eventually confirmed || fail "Return did not close the confirmation"
 tr -d '\r' <"$DIST/malvora.ERR" >"$WORK/err.txt"
 diff <(grep -v '^          Datum' "$WORK/err.txt") <(grep -v '^          Datum' "$WORK/ept.txt") \
     || fail "the saved protocol differs from the logged one"
@@ -40,6 +41,6 @@ pass "Save wrote the protocol beside the program and the dialog stayed open"
 
 # "&Beenden       End" in the last frame.
 xdotool mousemove $((X + 420)) $((Y + 276 + 32)) click 1
-wait_exit $APP 50 || fail "End did not end the program"
+wait_exit $APP || fail "End did not end the program"
 [ "$(grep -c '^F E H L E R' "$WORK/ept.txt")" = 1 ] || fail "more than one protocol was logged"
 pass "End ended the program with one protocol logged"

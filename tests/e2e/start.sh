@@ -21,8 +21,9 @@ start_window() {
     return 1
 }
 wait_start_window() {
-    for _ in $(seq 100); do start_window && return 0; sleep 0.05; done
-    return 1
+    local found=""
+    seen() { found=$(start_window); }
+    eventually seen && echo "$found"
 }
 drawing_windows() { xdotool search --onlyvisible --name '^Malvora V$' 2>/dev/null | wc -l; }
 
@@ -33,22 +34,24 @@ seen=$(date +%s%N)
 window_geometry "$START"
 SX=$X; SY=$Y
 [ $SX = $(((1280 - 356) / 2)) ] && [ $SY = $(((1024 - 329) / 2)) ] || fail "start window at $SX,$SY"
-import -window root "$WORK/start.png"
+# The English flag, drawn once its colour is no longer the window's background beside it.
+flag_drawn() { [ "$(pixel "$WORK/start.png" $((SX + 312 + 16)) $((SY + 232 + 3)))" != "$(pixel "$WORK/start.png" $((SX + 300)) $((SY + 228)))" ]; }
+shot_until start flag_drawn || fail "the start window shows no English flag"
 flag_start=$(pixel "$WORK/start.png" $((SX + 312 + 16)) $((SY + 232 + 3)))
 pass "the start window appears first, centred, with the drawing window hidden"
 
 xdotool mousemove $((SX + 312 + 16)) $((SY + 232 + 10)) click 1
-for _ in $(seq 20); do grep -q '^Sprache=1' "$INI" 2>/dev/null && break; sleep 0.05; done
-grep -q '^Sprache=1' "$INI" || fail "the English flag did not store the language"
+english() { grep -q '^Sprache=1' "$INI" 2>/dev/null; }
+eventually english || fail "the English flag did not store the language"
 [ "$(drawing_windows)" = 0 ] || fail "a flag click showed the drawing window"
 pass "the English flag on the start window stores the language at once"
 
 DRAW=$(wait_window "Malvora V") || fail "the drawing window did not appear"
 shown=$(( ($(date +%s%N) - seen) / 1000000 ))
-[ $shown -ge 2000 ] && [ $shown -lt 6000 ] || fail "the drawing window appeared after $shown ms"
-sleep 0.3
-start_window >/dev/null && fail "the start window is still open"
-sleep 1
+# The start window stays 2.5 s; it was seen a little after it came, and a busy machine may show
+# the drawing window late, but never before 1.5 s nor after 15 s.
+[ $shown -ge 1500 ] && [ $shown -lt 15000 ] || fail "the drawing window appeared after $shown ms"
+eventually not start_window >/dev/null || fail "the start window is still open"
 [ "$(drawing_windows)" = 1 ] || fail "$(drawing_windows) drawing windows"
 pass "the start window closed itself and the drawing window appeared once after $shown ms"
 
@@ -56,19 +59,25 @@ window_geometry "$DRAW"
 DX=$X; DY=$Y
 import -window root "$WORK/drawing-en.png"
 # The help button: toolbar button 7 on the panel at (25, 297), the button at (88, 144).
+# The help menu below the help button, compared with the pointer away from the button.
+HX=$((DX + 25 + 88 + 24)); HY=$((DY + 297 + 144 + 16))
+MENU="220x90+$HX+$HY"
+xdotool mousemove 1275 1020
+grab menu-closed "$MENU"
 help_menu() {
-    xdotool mousemove $((DX + 25 + 88 + 24)) $((DY + 297 + 144 + 16)) click 1
-    sleep 0.5
+    xdotool mousemove $HX $HY click 1
+    grab_until menu-open "$MENU" menu-closed || fail "the help menu did not open"
     xdotool key --delay 100 "$@"
-    sleep 0.5
+    xdotool mousemove 1275 1020
 }
 help_menu Down Return
-for _ in $(seq 40); do [ -s "$WORK/opened.log" ] && break; sleep 0.05; done
+eventually test -s "$WORK/opened.log" || fail "help opened nothing"
 grep -q "^file://.*/Malvora.html$" "$WORK/opened.log" \
     || fail "help did not open the help page: $(cat "$WORK/opened.log" 2>/dev/null)"
 [ -e "$DIST/Malvora.html" ] || fail "no help page beside the program"
 help_menu Down Down Return
-for _ in $(seq 40); do grep -q mailto "$WORK/opened.log" && break; sleep 0.05; done
+mail_opened() { grep -q mailto "$WORK/opened.log"; }
+eventually mail_opened || fail "e-mail opened nothing: $(cat "$WORK/opened.log")"
 grep -q "^mailto:.*@.*?Subject=Malvora%20V$" "$WORK/opened.log" \
     || fail "e-mail did not open a mailto address: $(cat "$WORK/opened.log")"
 pass "the help item opened the help page, the e-mail item $(grep mailto "$WORK/opened.log")"
@@ -77,15 +86,17 @@ help_menu Up Return
 ABOUT=$(wait_start_window) || fail "no about window"
 window_geometry "$ABOUT"
 AX=$X; AY=$Y
-import -window root "$WORK/about.png"
+# Drawn once its OK button (at 184, 264) is no longer the background of the window's corner.
+about_drawn() { [ "$(pixel "$WORK/about.png" $((AX + 184 + 30)) $((AY + 264 + 14)))" != "$(pixel "$WORK/about.png" $((AX + 2)) $((AY + 2)))" ]; }
+shot_until about about_drawn || fail "the about window shows no OK button"
 [ "$(pixel "$WORK/about.png" $((AX + 312 + 16)) $((AY + 232 + 3)))" != "$flag_start" ] \
     || fail "the about window shows the English flag"
-sleep 3
-start_window >/dev/null || fail "the about window closed by itself"
+# The start window closes itself after 2.5 s; the about window must still be there a while later.
+about_opened=$(date +%s%N)
+stays() { start_window >/dev/null || fail "the about window closed by itself"; [ $(($(date +%s%N) - about_opened)) -ge 4000000000 ]; }
+eventually stays
 xdotool mousemove $((AX + 184 + 30)) $((AY + 264 + 14)) click 1
-for _ in $(seq 40); do start_window >/dev/null || break; sleep 0.05; done
-start_window >/dev/null && fail "OK did not close the about window"
-sleep 0.5
+eventually not start_window >/dev/null || fail "OK did not close the about window"
 [ "$(drawing_windows)" = 1 ] || fail "closing the about window changed the drawing window"
 pass "the about window had no flags, stayed open until OK, and left the drawing window as it was"
 

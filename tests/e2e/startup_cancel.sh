@@ -17,7 +17,8 @@ answer() {
 
 start_program first
 DLG=$(wait_window "Fehler / Error! ") || fail "the error dialog did not appear"
-sleep 0.5
+# The window manager has framed and placed the dialog once it has given it the focus.
+eventually focused "$DLG" || fail "the error dialog did not get the focus"
 # Centred with its frame on the screen (1280 x 1024, no panels) on its very first showing.
 window_geometry "$DLG"
 read -r FL FR FT FB < <(xprop -id "$DLG" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
@@ -27,13 +28,13 @@ CXO=$((X - FL + (WIDTH + FL + FR) / 2)); CYO=$((Y - FT + (HEIGHT + FT + FB) / 2)
     [ $((512 - CYO)) -le 2 ] || fail "the dialog's centre is at ($CXO, $CYO), not (640, 512)"
 pass "the error dialog is centred with its frame on its first showing"
 answer 2 "$DLG"
-wait_exit "$APP" 50 || fail "the program still runs after Cancel at start-up"
+wait_exit "$APP" || fail "the program still runs after Cancel at start-up"
 cmp -s "$INI" "$WORK/before.ini" || fail "leaving start-up changed the settings file"
 pass "Cancel at start-up ends the program and writes no options"
 
 start_program second
 DLG=$(wait_window "Fehler / Error! ") || fail "the second start was refused or showed nothing"
-sleep 0.3
+eventually focused "$DLG" || fail "the error dialog did not get the focus"
 answer 1 "$DLG"
 wait_window "Malvora V" >/dev/null || fail "the drawing window did not appear after Ignore"
 pass "the next start comes up and, answered with Ignore, shows the drawing window"

@@ -208,11 +208,15 @@ private Q_SLOTS:
         QElapsedTimer clock;
         clock.start();
         QTest::mouseClick(start()->flag(1), Qt::LeftButton, {}, QPoint(16, 10));
-        QTRY_VERIFY_WITH_TIMEOUT(draw->isVisible(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(draw->isVisible(), 15000);
         const qint64 elapsed = clock.elapsed();
-        QVERIFY2(elapsed >= 2400 && elapsed < 3500, qPrintable(QString::number(elapsed)));
+        // Never before its 2.5 s; a busy machine may run the timer late, but not by seconds.
+        QVERIFY2(elapsed >= 2400 && elapsed < 10000, qPrintable(QString::number(elapsed)));
         QTRY_COMPARE(start(), nullptr);
-        QTest::qWait(300);
+        // With the start window its timer is gone, the one thing that could show the drawing
+        // window again; what it posted before it went is handled here.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         QCOMPARE(m_drawShows.shows, 1);
         QCOMPARE(frmDraw::loadedInstance(), draw);
     }

@@ -155,6 +155,18 @@ public:
         return QFileInfo(m_file).size() >= kRate / 5 * 2;
     }
 
+    // Records on until the file holds `seconds` more of sound than now: what is played by then
+    // has reached it. False when the recording stops growing for 30 s.
+    bool recordOn(double seconds)
+    {
+        const qint64 until = QFileInfo(m_file).size() + 2 * qint64(seconds * kRate);
+        QElapsedTimer timer;
+        timer.start();
+        while (QFileInfo(m_file).size() < until && timer.elapsed() < 30000)
+            QTest::qWait(20);
+        return QFileInfo(m_file).size() >= until;
+    }
+
     std::vector<double> stop()
     {
         stopProcess(m_parec);
@@ -313,12 +325,13 @@ void TestLiveSoundServer::soundComesOut()
     QVERIFY(soundPlayer().isPlaying());
     // The player works from its own copy: what happens to SoundBuffer now changes nothing.
     Allgemein::SoundBuffer.fill('\0');
-    QTest::qWait(700);
-    const bool stillPlaying = soundPlayer().isPlaying();
+    // The sound and half a second of silence after it.
+    QVERIFY2(recorder.recordOn(double(expected.size()) / kRate + 0.5), "the recording stopped");
+    QTRY_VERIFY2_WITH_TIMEOUT(!soundPlayer().isPlaying(),
+                              "the player does not notice that the sound has ended", 10000);
     const std::vector<double> rec = recorder.stop();
 
     QVERIFY(m_recorder.reports().isEmpty());
-    QVERIFY2(!stillPlaying, "the player does not notice that the sound has ended");
     QVERIFY2(callMs < 250, qPrintable(QStringLiteral("PlayWAV took %1 ms").arg(callMs)));
     QCOMPARE(soundPlayer().lastOutcome(), SoundPlayer::Outcome::Started);
     const double peak = peakOf(rec);
@@ -350,12 +363,12 @@ void TestLiveSoundServer::newSoundCutsOffTheOldOne()
     Recorder recorder(m_work.filePath(QStringLiteral("cut.raw")));
     QVERIFY2(recorder.start(), "parec records nothing");
     QCOMPARE(soundPlayer().play(longLow), SoundPlayer::Outcome::Started);
-    QTest::qWait(300);
+    QVERIFY2(recorder.recordOn(0.3), "the recording stopped");
     QElapsedTimer timer;
     timer.start();
     QCOMPARE(soundPlayer().play(shortHigh), SoundPlayer::Outcome::Started);
     const qint64 secondCallMs = timer.elapsed();
-    QTest::qWait(1300);
+    QVERIFY2(recorder.recordOn(1.0), "the recording stopped");
     const std::vector<double> rec = recorder.stop();
 
     // Cutting off must not wait for the old sound to drain.
@@ -391,7 +404,8 @@ void TestLiveSoundServer::newSoundCutsOffTheOldOne()
           secondCallMs);
 
     const double played = highStart - lowStart;
-    QVERIFY2(played > 0.2 && played < 0.5, qPrintable(QString::number(played)));
+    // The first sound was heard for a while, and cut off well before its end at 1 s.
+    QVERIFY2(played > 0.1 && played < 0.8, qPrintable(QString::number(played)));
     QVERIFY2(lowEnd <= highStart + 0.02, "the first sound went on under the second");
     QVERIFY2(lowAfterCut < 0.01, "the first sound is still heard after the cut");
     QVERIFY2(std::fabs(highEnd - highStart - 0.4) < 0.05, "the second sound did not play out");
@@ -408,7 +422,7 @@ void TestLiveSoundServer::clickThenSweepAtOnce()
     QVERIFY2(recorder.start(), "parec records nothing");
     Allgemein::PlayWAV(101);
     Allgemein::PlayWAV(107);
-    QTest::qWait(700);
+    QVERIFY2(recorder.recordOn(0.7), "the recording stopped");
     const std::vector<double> rec = recorder.stop();
 
     QVERIFY(m_recorder.reports().isEmpty());

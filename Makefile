@@ -56,6 +56,14 @@ sanitize: setup
 	@$(SANITIZE_ENV) cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@cd $(ASAN_BUILD) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS) --timeout 900
 
+# The whole suite STRESS_RUNS times in a row beside one busy process per core (not part of `make
+# test`); STRESS_CPUS (a taskset list such as 0,1) runs it on those processors only.
+STRESS_RUNS ?= 10
+STRESS_CPUS ?=
+.PHONY: stress
+stress: build
+	@bash tests/stress.sh $(BUILD) $(STRESS_RUNS) $(STRESS_CPUS)
+
 # Benchmarks (not part of `make test`): the Google Benchmark suite, then the whole-process
 # figures of the program and its peer under Xvfb (bench/measure.sh; about two minutes).
 .PHONY: bench

@@ -269,24 +269,36 @@ count_colour() {
 }
 
 # Drags window $1 by ($4, $5) with button $6 (1 when not given) from the screen point ($2, $3),
-# in five moves, and lets go once the window has arrived; false when it does not get there. A
-# window that the window manager moves follows the pointer only from the moment the window
-# manager has taken the pointer over, which a busy machine may delay past the first moves: until
-# the window is there, the pointer goes one pixel aside and back to the end, so that the window
-# manager sees it move again. (The window manager is not ours: this repeats nothing of the
-# program.)
+# and lets go once the window has arrived; false when it does not get there. A window that the
+# window manager moves follows the pointer only from the moment the window manager has taken the
+# pointer over, which a busy machine may delay; it then moves with the pointer from where the
+# pointer was at that moment. So the pointer first goes 16 pixels aside (past the distance a
+# drag must go before it counts) and back, again and again, until the window follows it, which
+# also tells from which of the two points it follows; then the drag. (The window manager is not ours: this waits on nothing of the program's. A window
+# the program moves itself follows at once, from the press.)
 drag_window() {
-    local win=$1 x=$2 y=$3 dx=$4 dy=$5 button=${6:-1} i x0 y0 arrived
+    local win=$1 x=$2 y=$3 dx=$4 dy=$5 button=${6:-1} i x0 y0 from="" arrived
     window_geometry "$win" || return 1
     x0=$X; y0=$Y
     xdotool mousemove "$x" "$y" mousedown "$button"
-    for i in 1 2 3 4 5; do xdotool mousemove $((x + dx * i / 5)) $((y + dy * i / 5)); done
-    there() {
-        window_at "$win" $((x0 + dx)) $((y0 + dy)) && return 0
-        xdotool mousemove $((x + dx + 1)) $((y + dy)) mousemove $((x + dx)) $((y + dy))
+    # The window 16 pixels right of its place follows from the press's point; 16 pixels left,
+    # from the point beside it.
+    following() {
+        local at
+        for at in $((x + 16)) "$x"; do
+            xdotool mousemove "$at" "$y"
+            window_geometry "$win" || return 1
+            [ "$X" = $((x0 + 16)) ] && { from=$x; return 0; }
+            [ "$X" = $((x0 - 16)) ] && { from=$((x + 16)); return 0; }
+        done
         return 1
     }
-    eventually there
+    if ! eventually following; then
+        xdotool mouseup "$button"
+        return 1
+    fi
+    for i in 1 2 3 4 5; do xdotool mousemove $((from + dx * i / 5)) $((y + dy * i / 5)); done
+    eventually window_at "$win" $((x0 + dx)) $((y0 + dy))
     arrived=$?
     xdotool mouseup "$button"
     return $arrived

@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
-# Every reported mouse move reaches the canvas: zigzags of moves sent 1 ms apart keep every corner,
+# Every reported mouse move reaches the canvas: zigzags of moves sent back to back keep every corner,
 # at the design size and on a maximised window, at pen widths 1, 5 and 50, with every button.
 source "$(dirname "$0")/lib.bash"
 start_display
 
-# Draws a zigzag of six moves 1 ms apart from (x, y), 40 pixels a step, $3 pixels high, with
-# button $4. (Moves sent back to back with no pause at all are merged by the X server itself when
-# it reads several of xdotool's pointer warps at once; 1 ms apart they all reach the program.)
+# Draws a zigzag of six moves from (x, y), 40 pixels a step, $3 pixels high, with button $4, each
+# sent once the X server has taken the one before. (Pointer warps that the X server reads
+# together are merged by the server itself before any program sees them; waiting until the
+# pointer is where the last one put it keeps them apart, and the moves still reach the program
+# back to back, far faster than it paints.)
 zigzag() {
     local x=$1 y=$2 high=$3 button=$4 args=() i yy
     for i in 1 2 3 4 5 6; do
         yy=$y; [ $((i % 2)) = 1 ] && yy=$((y + high))
-        args+=(mousemove $((x + i * 40)) $yy sleep 0.001)
+        args+=(mousemove --sync $((x + i * 40)) $yy)
     done
     xdotool mousemove "$x" "$y" mousedown "$button" "${args[@]}" mouseup "$button"
 }
@@ -44,10 +46,10 @@ three_strokes() {
         MISSING=$((MISSING + $(corners_missing "$WORK/$name.png" "$x" $((y + s * 100)) 60)))
     done
 }
-# The three zigzags, every corner on the screen. Even a quiet X server now and then reads two of
-# xdotool's warps at once and merges them before any program sees them: one set of zigzags in the
-# whole test may therefore be drawn once more on a cleared canvas. (Before every move reached the
-# canvas, every set lost corners.)
+# The three zigzags, every corner on the screen. Should the X server still merge two of xdotool's
+# warps before any program sees them, which is the X server's doing and not the program's, one set
+# of zigzags in the whole test is drawn once more on a cleared canvas. (Before every move reached
+# the canvas, every set lost corners.)
 RETRIED=""
 zigzags_complete() {
     three_strokes "$@"
@@ -75,6 +77,6 @@ for width in 1 5 50; do
     eventually maximised || fail "the window did not maximise: ${WIDTH}x$HEIGHT"
     zigzags_complete $((X + WIDTH / 2 + 50)) $((Y + HEIGHT / 3)) "maximised-$width"
     end_program || fail "the program did not end"
-    pass "every corner of zigzags 1 ms apart drawn at pen width $width, design size and maximised"
+    pass "every corner of zigzags sent back to back drawn at pen width $width, design size and maximised"
 done
 echo "3 passed, 0 failed"

@@ -59,15 +59,23 @@ start_display() {
     # Xvfb picks a free display itself and writes its number, so that tests running side by side
     # never share one.
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
-    PIDS+=($!)
+    local xvfb=$! wm
+    PIDS+=($xvfb)
     display_written() { n=$(head -1 "$WORK/display" 2>/dev/null); [ -n "$n" ]; }
     eventually display_written || fail "the X server did not start: $(cat "$WORK/xvfb.log")"
     export DISPLAY=":$n"
     eventually xdotool getmouselocation >/dev/null 2>&1 || fail "the X server takes no clients"
-    openbox >"$WORK/openbox.log" 2>&1 &
-    PIDS+=($!)
-    # The window manager is there once it has announced itself on the root window.
-    eventually wmctrl -m >/dev/null 2>&1 || fail "the window manager did not start: $(cat "$WORK/openbox.log")"
+    start_wm() { openbox >>"$WORK/openbox.log" 2>&1 & wm=$!; PIDS+=($wm); }
+    start_wm
+    # The window manager is there once it has announced itself on the root window. (It is not
+    # ours: one that could not connect to the X server is started again.)
+    wm_up() {
+        wmctrl -m >/dev/null 2>&1 && return 0
+        kill -0 $xvfb 2>/dev/null || fail "the X server ended: $(cat "$WORK/xvfb.log")"
+        kill -0 $wm 2>/dev/null || start_wm
+        return 1
+    }
+    eventually wm_up || fail "the window manager did not start: $(cat "$WORK/openbox.log" "$WORK/xvfb.log")"
     export XDG_CONFIG_HOME="$WORK/config" XDG_RUNTIME_DIR="$WORK/runtime"
     mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
     chmod 700 "$XDG_RUNTIME_DIR"

@@ -291,21 +291,59 @@ private Q_SLOTS:
         QCOMPARE(clicks.first().first().toInt(), 1);
     }
 
-    void toolbarAsDesigned()
+    // Each button of the toolbar where the design puts it on the panel, with the symbol that
+    // stands in for its symbol-font character (any of the symbols that show the same thing).
+    void toolbarButtonsAsDesigned_data()
     {
-        for (int i = 0; i < kToolButtonCount; ++i) {
-            vbeButton *b = m_form->button(ToolButton(i));
-            QCOMPARE(b->index(), i);
-            QCOMPARE(b->geometry(), QRect(i % 2 ? 88 : 32, 24 + 40 * (i / 2), 49, 33));
-            QCOMPARE(b->parentWidget(), m_form->panel());
-            QCOMPARE(b->text().size() >= 1, true);
-        }
-        QCOMPARE(m_form->button(ToolButton::Help)->text(), QStringLiteral("?"));
-        const QList<QPair<int, QPoint>> flags = {{0, {36, 234}}, {1, {68, 234}}, {4, {100, 234}},
-                                                 {6, {36, 254}}, {2, {68, 254}}, {3, {100, 254}}};
-        for (const auto &f : flags)
-            QCOMPARE(m_form->flag(f.first)->geometry(), QRect(f.second, QSize(32, 20)));
-        QCOMPARE(m_form->flag(4)->toolTip(), QStringLiteral("Español"));
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QRect>("place");
+        QTest::addColumn<QList<uint>>("symbols");
+        QTest::newRow("clear") << 0 << QRect(32, 24, 49, 33) << QList<uint>{0x25A1};
+        QTest::newRow("undo") << 1 << QRect(88, 24, 49, 33) << QList<uint>{0x2B8C};
+        QTest::newRow("open") << 2 << QRect(32, 64, 49, 33) << QList<uint>{0x1F4C2, 0x1F5C1};
+        QTest::newRow("save") << 3 << QRect(88, 64, 49, 33) << QList<uint>{0x1F4BE, 0x1F5AB};
+        QTest::newRow("palette") << 4 << QRect(32, 104, 49, 33) << QList<uint>{0x270F};
+        QTest::newRow("print") << 5 << QRect(88, 104, 49, 33) << QList<uint>{0x2353};
+        QTest::newRow("sound") << 6 << QRect(32, 144, 49, 33) << QList<uint>{0x2706};
+        QTest::newRow("help") << 7 << QRect(88, 144, 49, 33) << QList<uint>{'?'};
+        QTest::newRow("web page") << 8 << QRect(32, 184, 49, 33) << QList<uint>{0x262F};
+        QTest::newRow("end") << 9 << QRect(88, 184, 49, 33) << QList<uint>{0x1F5F5, 0x2612};
+    }
+    void toolbarButtonsAsDesigned()
+    {
+        QFETCH(int, index);
+        QFETCH(QRect, place);
+        QFETCH(QList<uint>, symbols);
+        vbeButton *b = m_form->button(ToolButton(index));
+        QCOMPARE(b->index(), index);
+        QCOMPARE(b->geometry(), place);
+        QCOMPARE(b->parentWidget(), m_form->panel());
+        const QList<uint> shown = b->text().toUcs4();
+        QVERIFY2(shown.size() == 1 && symbols.contains(shown.first()), qPrintable(b->text()));
+    }
+
+    // The flags in two rows below the buttons, each with its language's own name, whatever the
+    // language shown; there is no flag 5.
+    void toolbarFlagsAsDesigned_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QPoint>("place");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("Deutsch") << 0 << QPoint(36, 234) << QStringLiteral("Deutsch");
+        QTest::newRow("English") << 1 << QPoint(68, 234) << QStringLiteral("English");
+        QTest::newRow("Español") << 4 << QPoint(100, 234) << QStringLiteral("Español");
+        QTest::newRow("Français") << 6 << QPoint(36, 254) << QStringLiteral("Français");
+        QTest::newRow("Svenska") << 2 << QPoint(68, 254) << QStringLiteral("Svenska");
+        QTest::newRow("Italiano") << 3 << QPoint(100, 254) << QStringLiteral("Italiano");
+    }
+    void toolbarFlagsAsDesigned()
+    {
+        QFETCH(int, index);
+        QFETCH(QPoint, place);
+        QFETCH(QString, name);
+        QCOMPARE(m_form->flag(index)->geometry(), QRect(place, QSize(32, 20)));
+        QCOMPARE(m_form->flag(index)->parentWidget(), m_form->panel());
+        QCOMPARE(m_form->flag(index)->toolTip(), name);
         QCOMPARE(m_form->flag(5), nullptr);
     }
 

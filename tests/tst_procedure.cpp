@@ -128,14 +128,19 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("number");
-        QTest::newRow("an index out of range is subscript out of range") << 0 << 9;
-        QTest::newRow("memory exhausted is out of memory") << 1 << 7;
-        QTest::newRow("any other exception is an invalid call") << 2 << 5;
+        QTest::addColumn<QString>("description");
+        QTest::newRow("an index out of range is subscript out of range")
+            << 0 << 9 << QStringLiteral("Subscript out of range");
+        QTest::newRow("memory exhausted is out of memory")
+            << 1 << 7 << QStringLiteral("Out of memory");
+        QTest::newRow("any other exception is an invalid call")
+            << 2 << 5 << QStringLiteral("Invalid procedure call or argument");
     }
     void otherExceptionsBecomeClassicFailures()
     {
         QFETCH(int, kind);
         QFETCH(int, number);
+        QFETCH(QString, description);
         answerWith({1});
         Procedure proc("frmDraw", "Form_Load");
         proc.step(40, [kind] {
@@ -147,32 +152,49 @@ private Q_SLOTS:
         });
         QCOMPARE(m_recorder.reports().size(), 1);
         QCOMPARE(m_recorder.reports()[0].number, number);
-        QCOMPARE(m_recorder.reports()[0].description, Failure::fromNumber(number).description);
+        QCOMPARE(m_recorder.reports()[0].description, description);
     }
 
-    void everyFailureTheProgramRaisesHasItsOwnDescription()
+    // What the error dialog shows beside the number, for each failure the program raises: the
+    // classic number and its text as users of the classic programs know them.
+    void everyFailureTheProgramRaisesHasItsNumberAndText_data()
     {
-        // What the error dialog shows beside the number: never empty, never the catch-all text
-        // for a failure the program raises itself, and no two failures alike.
-        const QList<Failure> raised = {
-            Failure::invalidCall(),          Failure::overflow(),       Failure::outOfMemory(),
-            Failure::subscriptOutOfRange(),  Failure::divisionByZero(), Failure::typeMismatch(),
-            Failure::badFileName(),          Failure::fileNotFound(),   Failure::permissionDenied(),
-            Failure::pathFileAccess(),       Failure::pathNotFound(),   Failure::resourceNotFound(),
-            Failure::invalidPropertyValue(), Failure::invalidPicture()};
-        const QString unknown = Failure::fromNumber(31999).description;
-        QVERIFY(!unknown.isEmpty());
-        QSet<QString> seen;
-        for (const Failure &f : raised) {
-            QVERIFY2(!f.description.isEmpty() && f.description != unknown,
-                     qPrintable(QString::number(f.number)));
-            QVERIFY2(!seen.contains(f.description), qPrintable(f.description));
-            seen.insert(f.description);
-            QCOMPARE(Failure::fromNumber(f.number).description, f.description);
-        }
-        // The two that users meet most, in the words they know.
-        QCOMPARE(Failure::fileNotFound().description, QStringLiteral("File not found"));
-        QCOMPARE(Failure::typeMismatch().description, QStringLiteral("Type mismatch"));
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("expectedNumber");
+        QTest::addColumn<QString>("expectedText");
+        const auto row = [](const char *name, const Failure &f, int number, const char *text) {
+            QTest::newRow(name) << f.number << f.description << number << QString::fromLatin1(text);
+        };
+        row("invalid call", Failure::invalidCall(), 5, "Invalid procedure call or argument");
+        row("overflow", Failure::overflow(), 6, "Overflow");
+        row("out of memory", Failure::outOfMemory(), 7, "Out of memory");
+        row("subscript", Failure::subscriptOutOfRange(), 9, "Subscript out of range");
+        row("division by zero", Failure::divisionByZero(), 11, "Division by zero");
+        row("type mismatch", Failure::typeMismatch(), 13, "Type mismatch");
+        row("bad file name", Failure::badFileName(), 52, "Bad file name or number");
+        row("file not found", Failure::fileNotFound(), 53, "File not found");
+        row("permission denied", Failure::permissionDenied(), 70, "Permission denied");
+        row("path/file access", Failure::pathFileAccess(), 75, "Path/File access error");
+        row("path not found", Failure::pathNotFound(), 76, "Path not found");
+        row("resource not found", Failure::resourceNotFound(), 326,
+            "Resource with identifier not found");
+        row("invalid property value", Failure::invalidPropertyValue(), 380,
+            "Invalid property value");
+        row("invalid picture", Failure::invalidPicture(), 481, "Invalid picture");
+        row("printer error", Failure::printerError(), 482, "Printer error");
+        // A number the program does not know by name still gets a text, the catch-all one.
+        row("a number without a name", Failure::fromNumber(31999), 31999,
+            "Application-defined or object-defined error");
+    }
+    void everyFailureTheProgramRaisesHasItsNumberAndText()
+    {
+        QFETCH(int, number);
+        QFETCH(QString, text);
+        QFETCH(int, expectedNumber);
+        QFETCH(QString, expectedText);
+        QCOMPARE(number, expectedNumber);
+        QCOMPARE(text, expectedText);
     }
 };
 

@@ -24,8 +24,9 @@ private Q_SLOTS:
             << kVertical << 137 << 1 << 50 << 1 << 121.0;
         QTest::newRow("vertical Max puts the knob at the top")
             << kVertical << 137 << 1 << 50 << 50 << 0.0;
+        // The travel of 121 pixels in 49 steps: value 5 is 4 steps up from the bottom.
         QTest::newRow("vertical 5 of 1 to 50 lies between pixels")
-            << kVertical << 137 << 1 << 50 << 5 << 121 - 121 * 4 / 49.0;
+            << kVertical << 137 << 1 << 50 << 5 << 111.1224489796;
         QTest::newRow("horizontal 3 of 0 to 10 at 55.2")
             << kHorizontal << 200 << 0 << 10 << 3 << 55.2;
         QTest::newRow("horizontal Max leaves the knob inside")
@@ -54,7 +55,7 @@ private Q_SLOTS:
         QTest::addColumn<qint32>("value");
         QTest::addColumn<double>("snapped"); // -1: not snapped
         QTest::newRow("top 60 of the palette's slider gives 26")
-            << kVertical << 60.0f << 137 << 1 << 49 << 26 << 121 - 121 * 25 / 49.0;
+            << kVertical << 60.0f << 137 << 1 << 49 << 26 << 59.2653061224;
         QTest::newRow("top 0 gives Max") << kVertical << 0.0f << 137 << 1 << 49 << 50 << 0.0;
         QTest::newRow("bottom gives Min") << kVertical << 121.0f << 137 << 1 << 49 << 1 << 121.0;
         // A travel of 128 pixels over a range of 64: every value is two pixels apart.

@@ -106,6 +106,8 @@ private Q_SLOTS:
             << QDateTime(QDate(2024, 12, 31), QTime(0, 0, 0)) << "12-31-2024 / 00:00:00";
         QTest::newRow("the last second of the day is 23:59:59")
             << QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59, 999)) << "02-29-2024 / 23:59:59";
+        QTest::newRow("a year before 1000 still has four digits")
+            << QDateTime(QDate(999, 7, 4), QTime(12, 0, 1)) << "07-04-0999 / 12:00:01";
     }
     void dateAndTime()
     {

@@ -10,11 +10,6 @@ const QString kIndent = QString(10, QLatin1Char(' '));
 constexpr QChar kTab = QLatin1Char('\t');
 constexpr int kPrinterCount = 73;
 
-QString twoDigits(int n)
-{
-    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
-}
-
 QString platformName(const SystemFacts &system)
 {
     switch (system.version.platformId) {
@@ -47,13 +42,8 @@ QString LPSTRToVBString(const QString &s)
 
 QString BuildProtocol(const ProtocolTexts &texts, const QDateTime &now, const SystemFacts &system)
 {
-    const QDate d = now.date();
-    const QTime t = now.time();
-    const QString date = twoDigits(d.month()) + QLatin1Char('-') + twoDigits(d.day()) +
-                         QLatin1Char('-') +
-                         QStringLiteral("%1").arg(d.year(), 4, 10, QLatin1Char('0'));
-    const QString time = twoDigits(t.hour()) + QLatin1Char(':') + twoDigits(t.minute()) +
-                         QLatin1Char(':') + twoDigits(t.second());
+    // Month-day-year and the time of day, whatever the user's locale.
+    const QString stamp = now.toString(QStringLiteral("MM-dd-yyyy / HH:mm:ss"));
 
     const OsVersionInfo &v = system.version;
     QStringDecoder decode("windows-1252");
@@ -66,9 +56,8 @@ QString BuildProtocol(const ProtocolTexts &texts, const QDateTime &now, const Sy
           << texts.errorCaption.toUpper();
     for (int i = 0; i < 4; ++i)
         lines << kIndent + texts.titles[i] + kTab + texts.values[i];
-    lines << kIndent + QStringLiteral("Datum/Uhrzeit (Date/Time):") + kTab + date +
-                 QStringLiteral(" / ") + time
-          << kDashes << QStringLiteral("SYSTEMINFO:")
+    lines << kIndent + QStringLiteral("Datum/Uhrzeit (Date/Time):") + kTab + stamp << kDashes
+          << QStringLiteral("SYSTEMINFO:")
           << kIndent + QStringLiteral("Plattform/Environment:") + kTab + platformName(system)
           << kIndent + QStringLiteral("Version:") + kTab + QString::number(v.majorVersion) +
                  QLatin1Char('.') + QString::number(v.minorVersion)

@@ -1,9 +1,10 @@
 #include "errors/protocolprinter.h"
 
+#include "print/drucker.h"
+
 #include <QFontDatabase>
 #include <QPainter>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QTextOption>
 
 namespace ProtocolPrinter {
@@ -25,11 +26,10 @@ QString expandTabs(const QString &line)
 
 Outcome print(const QStringList &lines, const QString &jobName)
 {
-    // A bare QPrinter silently becomes a PDF printer: only a real default printer counts.
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull())
+    const std::unique_ptr<QPrinter> taken = Drucker::defaultPrinter();
+    if (!taken)
         return Outcome::NoPrinter;
-    QPrinter printer(info, QPrinter::HighResolution);
+    QPrinter &printer = *taken;
     printer.setDocName(jobName);
     QPainter painter;
     if (!painter.begin(&printer))

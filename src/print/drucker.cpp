@@ -1,8 +1,8 @@
 #include "print/drucker.h"
 
-#include "base/vbtypes.h"
 #include "base/failure.h"
 #include "base/procedure.h"
+#include "base/vbtypes.h"
 
 #include <QPageLayout>
 #include <QPrinter>
@@ -16,6 +16,17 @@ namespace {
 constexpr double kTwipsPerMm = 56.7;
 constexpr double kDevicePixelsPerMm = 11.8125; // a 300-dpi device, used for every printer
 } // namespace
+
+std::unique_ptr<QPrinter> defaultPrinter()
+{
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull())
+        return nullptr;
+    auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    if (printer->outputFormat() != QPrinter::NativeFormat || !printer->outputFileName().isEmpty())
+        return nullptr;
+    return printer;
+}
 
 Margins computeMargins(const PrinterMetrics &m)
 {
@@ -37,11 +48,9 @@ void GetPrinterMargins(qint16 &left, qint16 &right, qint16 &top, qint16 &bottom)
     std::unique_ptr<QPrinter> printer;
     PrinterMetrics m;
     proc.step(10, [&] {
-        // A bare QPrinter silently becomes a PDF printer: only a real default printer counts.
-        const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-        if (info.isNull())
+        printer = defaultPrinter();
+        if (!printer)
             throw Failure::invalidCall();
-        printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
     });
     proc.step(20, [&] {
         const QRectF paper = printer->paperRect(QPrinter::Millimeter);

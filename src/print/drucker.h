@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QtGlobal>
+#include <memory>
+
+class QPrinter;
 
 // Module Drucker: the printer's unprintable borders, measured once when the drawing window loads.
 namespace Drucker {
@@ -22,6 +25,10 @@ struct Margins
 
 // Each margin is the border on that side in whole millimetres, plus 1.
 Margins computeMargins(const PrinterMetrics &m);
+
+// The default printer, to print on at high resolution; none where no printer is installed, and
+// none where Qt would print into a file instead (a bare QPrinter quietly becomes a PDF printer).
+std::unique_ptr<QPrinter> defaultPrinter();
 
 // Measures the default printer into the four margins, in the order left, right, top, bottom.
 // Stops silently at the first failure (no printer installed): what was computed keeps its value.

@@ -1,13 +1,12 @@
 #include "print/printpage.h"
 
-#include "app/allgemein.h"
 #include "base/failure.h"
+#include "base/maker.h"
 
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
-#include <QPrinterInfo>
 
 namespace Drucker {
 
@@ -15,7 +14,7 @@ namespace {
 constexpr double kMmPerInch = 25.4;
 constexpr double kFooterPoints = 6;
 const QLatin1String kSeparator("  |  ");
-const QLatin1String kAppTitle(Allgemein::kAppTitle);
+const QLatin1String kAppTitle(Maker::kProgramTitle);
 } // namespace
 
 PageLayout computePageLayout(const QRectF &printable, const Margins &margins, double footerHeightMm)
@@ -56,12 +55,8 @@ QPointF PrintPage::toDevice(QPointF mm) const
 
 void PrintPage::takeDefaultPrinter()
 {
-    // A bare QPrinter quietly prints into a PDF file: only a real default printer will do.
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull())
-        throw Failure::printerError();
-    auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
-    if (printer->outputFormat() != QPrinter::NativeFormat || !printer->outputFileName().isEmpty())
+    auto printer = defaultPrinter();
+    if (!printer)
         throw Failure::printerError();
     printer->setDocName(kAppTitle);
     m_printable = printer->pageLayout().paintRect(QPageLayout::Millimeter);

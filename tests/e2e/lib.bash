@@ -252,8 +252,12 @@ start_printserver() {
     PIDS+=($!)
     CLEANUP+=("rm -f $QUEUE_CONF")
     eventually lpstat -r >/dev/null 2>&1 || return 1
-    lpadmin -p "$QUEUE" -E -v "cups-pdf:/$QUEUE" -P "$ppd" >/dev/null 2>&1 \
-        && lpadmin -d "$QUEUE" >/dev/null 2>&1
+    # A server that says it runs may still refuse a new queue for a moment.
+    add_queue() {
+        lpadmin -p "$QUEUE" -E -v "cups-pdf:/$QUEUE" -P "$ppd" >"$WORK/lpadmin.log" 2>&1 \
+            && lpadmin -d "$QUEUE" >>"$WORK/lpadmin.log" 2>&1
+    }
+    eventually add_queue || { cat "$WORK/lpadmin.log"; return 1; }
 }
 
 # The lesson window has no title of its own: the program's only window of its size, $1 x $2

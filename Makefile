@@ -4,8 +4,12 @@ JOBS ?= $(shell nproc)
 
 .PHONY: setup configure build run test contact-sheet clean
 
+# `make run` installs what building and running the program needs; everything that runs tests
+# installs what they need besides.
+SETUP_FOR ?= run
+test stress sanitize fuzz bench: SETUP_FOR = test
 setup:
-	@bash scripts/setup.sh
+	@bash scripts/setup.sh $(SETUP_FOR)
 
 configure: setup
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

@@ -1,17 +1,26 @@
 #!/usr/bin/env bash
-# Installs whatever the build and the headless tests need and is not there yet (Debian 12).
+# Installs what is missing (Debian 12): `setup.sh run` what building and running the program
+# needs, `setup.sh test` (or no argument) that and what the headless tests need besides.
 set -euo pipefail
 
 packages=(
     cmake g++ make pkg-config
-    qt6-base-dev qt6-multimedia-dev qt6-svg-dev libsndfile1-dev libbenchmark-dev
+    qt6-base-dev qt6-multimedia-dev qt6-svg-dev libsndfile1-dev
+    fonts-dejavu-core fonts-symbola
+)
+test_packages=(
+    libbenchmark-dev
     xvfb xauth xdotool wmctrl x11-utils imagemagick openbox
     pulseaudio pulseaudio-utils
     cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
-    fonts-dejavu-core fonts-symbola
     desktop-file-utils appstream
     clang libclang-rt-14-dev
 )
+case "${1:-test}" in
+run) ;;
+test) packages+=("${test_packages[@]}") ;;
+*) echo "usage: $0 [run | test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

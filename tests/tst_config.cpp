@@ -147,24 +147,62 @@ private Q_SLOTS:
         QVERIFY(ini.endsWith("[Optionen]\r\nWidth=5\r\n") || ini.endsWith("[Optionen]\nWidth=5\n"));
     }
 
-    void badValuesAreReportedAndKeepThePreviousValue_data()
+    // A value that is no number or lies outside its range is reported once; the option takes its
+    // default, so that the next shutdown writes a valid value and the next start is clean.
+    void badValuesAreReportedOnceAndTakeTheDefault_data()
     {
         QTest::addColumn<QByteArray>("line");
         QTest::addColumn<QString>("report");
         QTest::newRow("text in Width") << QByteArray("Width=abc") << "LoadConfig:30:13";
         QTest::newRow("Width above 32767") << QByteArray("Width=32768") << "LoadConfig:30:6";
+        QTest::newRow("Width far above 32767") << QByteArray("Width=99999") << "LoadConfig:30:6";
         QTest::newRow("empty Width") << QByteArray("Width=") << "LoadConfig:30:13";
+        QTest::newRow("Width 0") << QByteArray("Width=0") << "LoadConfig:30:380";
+        QTest::newRow("Width 51, past the slider") << QByteArray("Width=51") << "LoadConfig:30:380";
+        QTest::newRow("Width -1") << QByteArray("Width=-1") << "LoadConfig:30:380";
+        QTest::newRow("Width -32768") << QByteArray("Width=-32768") << "LoadConfig:30:380";
+        QTest::newRow("Image -1") << QByteArray("Image=-1") << "LoadConfig:20:380";
+        QTest::newRow("Image 0") << QByteArray("Image=0") << "LoadConfig:20:380";
+        QTest::newRow("Image 43, past the last lesson")
+            << QByteArray("Image=43") << "LoadConfig:20:380";
+        QTest::newRow("Image that is no number") << QByteArray("Image=x") << "LoadConfig:20:13";
+        QTest::newRow("Sound that is no number") << QByteArray("Sound=on") << "LoadConfig:10:13";
     }
-    void badValuesAreReportedAndKeepThePreviousValue()
+    void badValuesAreReportedOnceAndTakeTheDefault()
     {
         QFETCH(QByteArray, line);
         QFETCH(QString, report);
-        QVERIFY(writeIni("[Optionen]\n" + line + "\n"));
+        QVERIFY(writeIni("[Optionen]\nColor=255\n" + line + "\n"));
         LoadConfig();
         QCOMPARE(m_recorder.briefs(), QStringList{report});
-        QCOMPARE(PenWidth, qint16(0)); // not the default 5
-        QCOMPARE(PenColor, 0);         // the keys after it are still read
+        QCOMPARE(SoundOn, kTrue);
+        QCOMPARE(lessonNumber, qint16(1));
+        QCOMPARE(PenWidth, qint16(5));
+        QCOMPARE(PenColor, 255); // the keys after it are still read
         QCOMPARE(gridFlag, kTrue);
+        SaveConfig();
+        m_recorder.clear();
+        resetState();
+        LoadConfig(); // the next start
+        QVERIFY2(m_recorder.reports().isEmpty(), qPrintable(m_recorder.briefs().join(' ')));
+        QCOMPARE(PenWidth, qint16(5));
+        QCOMPARE(lessonNumber, qint16(1));
+    }
+
+    void theRangesAreThoseOfTheSliderAndTheLessons()
+    {
+        QVERIFY(writeIni("[Optionen]\nWidth=1\nImage=42\n"));
+        LoadConfig();
+        QVERIFY(m_recorder.reports().isEmpty());
+        QCOMPARE(PenWidth, qint16(1));
+        QCOMPARE(lessonNumber, qint16(42));
+        QVERIFY(writeIni("[Optionen]\nWidth=50\nImage=1\n"));
+        LoadConfig();
+        QVERIFY(m_recorder.reports().isEmpty());
+        QCOMPARE(PenWidth, qint16(50));
+        QFile highest(":/string/100.txt"); // the highest lesson number the program holds
+        if (highest.open(QIODevice::ReadOnly))
+            QCOMPARE(highest.readAll().trimmed().toInt(), int(kLessonRange.max));
     }
 
     // Settings files as a careless or hostile hand leaves them: each is read without a crash,
@@ -184,16 +222,16 @@ private Q_SLOTS:
             << QByteArray("[Optionen]\nColor=-2147483649\n") << QStringList{"LoadConfig:40:6"} << 5
             << 0 << -1;
         QTest::newRow("Width below the 16-bit range")
-            << QByteArray("[Optionen]\nWidth=-32769\n") << QStringList{"LoadConfig:30:6"} << 0 << 0
+            << QByteArray("[Optionen]\nWidth=-32769\n") << QStringList{"LoadConfig:30:6"} << 5 << 0
             << -1;
         QTest::newRow("a number of a hundred digits")
             << QByteArray("[Optionen]\nWidth=" + QByteArray(100, '9') + "\n")
-            << QStringList{"LoadConfig:30:6"} << 0 << 0 << -1;
+            << QStringList{"LoadConfig:30:6"} << 5 << 0 << -1;
         QTest::newRow("an empty Color") << QByteArray("[Optionen]\r\nColor=\r\n")
                                         << QStringList{"LoadConfig:40:13"} << 5 << 0 << -1;
         QTest::newRow("binary bytes as the value")
             << QByteArray("[Optionen]\nWidth=\x01\x02\xff\n", 20) << QStringList{"LoadConfig:30:13"}
-            << 0 << 0 << -1;
+            << 5 << 0 << -1;
         QTest::newRow("duplicate keys in different case: the first counts")
             << QByteArray("[Optionen]\nwidth=9\nWIDTH=12\nWidth=abc\n") << none << 9 << 0 << -1;
         QTest::newRow("the section in another case")

@@ -1,6 +1,7 @@
 #include "platform/settingsstore.h"
 
 #include "base/failure.h"
+#include "platform/outsidefile.h"
 #include "platform/profilereader.h"
 
 #include <QDir>
@@ -42,41 +43,115 @@ QString textOf(const Line &line)
     return Platform::decodeWindows1252(line.text);
 }
 
-// The section a line opens, or a null string when the line is no section header.
-QString sectionOf(const Line &line)
+// Blanks as QString::trimmed() knows them in Windows-1252 text: ASCII white space, NEL (0x85)
+// and the no-break space (0xA0).
+bool isBlankByte(char c)
 {
-    const QString t = textOf(line).trimmed();
-    if (t.size() >= 2 && t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']')))
-        return t.mid(1, t.size() - 2).trimmed();
-    return QString();
+    const auto b = static_cast<unsigned char>(c);
+    return b == ' ' || (b >= '\t' && b <= '\r') || b == 0x85 || b == 0xA0;
 }
 
-// The key of a "key=value" line, or a null string.
-QString keyOf(const Line &line)
+QByteArrayView trimmed(QByteArrayView t)
 {
-    const QString t = textOf(line).trimmed();
-    if (t.startsWith(QLatin1Char(';')) || t.startsWith(QLatin1Char('#')))
-        return QString();
-    const qsizetype eq = t.indexOf(QLatin1Char('='));
+    while (!t.isEmpty() && isBlankByte(t.front()))
+        t = t.sliced(1);
+    while (!t.isEmpty() && isBlankByte(t.back()))
+        t.chop(1);
+    return t;
+}
+
+// The section a line opens; false when the line is no section header.
+bool sectionOf(const Line &line, QByteArrayView *name)
+{
+    const QByteArrayView t = trimmed(line.text);
+    if (t.size() < 2 || t.front() != '[' || t.back() != ']')
+        return false;
+    *name = trimmed(t.sliced(1, t.size() - 2));
+    return true;
+}
+
+// The key of a "key=value" line; false for any other line.
+bool keyOf(const Line &line, QByteArrayView *key)
+{
+    const QByteArrayView t = trimmed(line.text);
+    if (t.startsWith(';') || t.startsWith('#'))
+        return false;
+    const qsizetype eq = t.indexOf('=');
     if (eq <= 0)
-        return QString();
-    return t.left(eq).trimmed();
+        return false;
+    *key = trimmed(t.first(eq));
+    return true;
 }
 
-bool sameName(const QString &a, const QString &b)
+bool isAscii(QByteArrayView bytes)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    for (const char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
 }
 
-// The file's bytes; a missing file has none.
+// A name in the file against a name the program asks for, without regard to case. ASCII names,
+// the common case, compare byte by byte; others are decoded first.
+bool sameName(QByteArrayView inFile, const QString &wanted, bool wantedIsAscii)
+{
+    if (wantedIsAscii && isAscii(inFile)) {
+        if (inFile.size() != wanted.size())
+            return false;
+        for (qsizetype i = 0; i < inFile.size(); ++i)
+            if (QChar::toLower(char16_t(inFile[i])) != QChar::toLower(wanted.at(i).unicode()))
+                return false;
+        return true;
+    }
+    return Platform::decodeWindows1252(inFile).compare(wanted, Qt::CaseInsensitive) == 0;
+}
+
+bool isAscii(const QString &text)
+{
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
+// The file's bytes; a missing file has none. A file that is no regular file (a pipe, a device)
+// or that is larger than any settings file can sensibly be is not read.
 QByteArray readFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.exists())
+    OutsideFile::Contents contents = OutsideFile::readAll(path, OutsideFile::kSettingsLimit);
+    switch (contents.status) {
+    case OutsideFile::Status::Ok:
+        return std::move(contents.bytes);
+    case OutsideFile::Status::Missing:
         return {};
-    if (!file.open(QIODevice::ReadOnly))
+    default:
         throw Failure::pathFileAccess();
-    return file.readAll();
+    }
+}
+
+// The file as it was last read or written, split into lines once: the program reads and writes
+// a dozen keys at start and at shutdown, and a file of some megabytes must not be split each
+// time. It is used only while the file still holds exactly those bytes.
+struct ParsedFile
+{
+    QString path;
+    QByteArray bytes;
+    QList<Line> lines;
+};
+
+ParsedFile &lastFile()
+{
+    static ParsedFile file;
+    return file;
+}
+
+QList<Line> linesOf(const QString &path)
+{
+    ParsedFile &last = lastFile();
+    QByteArray bytes = readFile(path);
+    if (last.path != path || last.bytes != bytes)
+        last = {path, bytes, splitLines(bytes)};
+    return last.lines;
 }
 
 // Index of the key's line inside the section, or -1; sectionEnd receives the line after the
@@ -84,25 +159,24 @@ QByteArray readFile(const QString &path)
 qsizetype findKey(const QList<Line> &lines, const QString &section, const QString &key,
                   qsizetype *sectionEnd)
 {
+    const bool sectionAscii = isAscii(section);
+    const bool keyAscii = isAscii(key);
     bool inSection = false;
     qsizetype end = -1;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString header = sectionOf(lines[i]);
-        if (!header.isNull()) {
+        QByteArrayView name;
+        if (sectionOf(lines[i], &name)) {
             if (inSection)
                 break; // the first matching section is the one that counts
-            inSection = sameName(header, section);
+            inSection = sameName(name, section, sectionAscii);
             if (inSection)
                 end = i + 1;
             continue;
         }
-        if (!inSection)
-            continue;
-        const QString k = keyOf(lines[i]);
-        if (k.isNull())
+        if (!inSection || !keyOf(lines[i], &name))
             continue;
         end = i + 1;
-        if (sameName(k, key)) {
+        if (sameName(name, key, keyAscii)) {
             if (sectionEnd)
                 *sectionEnd = end;
             return i;
@@ -140,7 +214,7 @@ QString filePath(const QString &appName)
 QString GetSetting(const QString &appName, const QString &section, const QString &key,
                    const QString &defaultValue)
 {
-    const QList<Line> lines = splitLines(readFile(filePath(appName)));
+    const QList<Line> lines = linesOf(filePath(appName));
     const qsizetype at = findKey(lines, section, key, nullptr);
     if (at < 0)
         return defaultValue;
@@ -152,7 +226,7 @@ void SaveSetting(const QString &appName, const QString &section, const QString &
                  const QString &value)
 {
     const QString path = filePath(appName);
-    QList<Line> lines = splitLines(readFile(path));
+    QList<Line> lines = linesOf(path);
     const QByteArray newLine = lineEndOf(lines);
 
     // A value is one line: a line break inside it must not start a key of its own.
@@ -181,9 +255,13 @@ void SaveSetting(const QString &appName, const QString &section, const QString &
         }
     }
 
-    QByteArray bytes;
+    qsizetype total = 0;
     for (const Line &line : std::as_const(lines))
-        bytes += line.text + line.end;
+        total += line.text.size() + line.end.size();
+    QByteArray bytes;
+    bytes.reserve(total);
+    for (const Line &line : std::as_const(lines))
+        bytes.append(line.text).append(line.end);
 
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         throw Failure::pathNotFound();
@@ -192,6 +270,7 @@ void SaveSetting(const QString &appName, const QString &section, const QString &
         throw Failure::permissionDenied();
     if (file.write(bytes) != bytes.size() || !file.commit())
         throw Failure::pathFileAccess();
+    lastFile() = {path, bytes, lines};
 }
 
 } // namespace SettingsStore

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Opening and reading files that anyone may have put in the program's way: settings, language
+// files, pictures. A file is opened without blocking and used only when it is a regular file, so
+// that a named pipe, a device or a file of the kernel that never ends cannot stop the program;
+// it is read only up to a limit of its kind. File names are taken byte for byte: a name that is
+// not valid UTF-8 still names its file.
+namespace OutsideFile {
+
+enum class Status {
+    Ok,
+    Missing,  // no such file, or a link to nothing
+    NotAFile, // a folder, a pipe, a device
+    TooLarge, // larger than the limit
+    Unreadable
+};
+
+// Limits of each kind of file read whole.
+inline constexpr qint64 kSettingsLimit = 16 * 1024 * 1024;
+inline constexpr qint64 kLanguageLimit = 4 * 1024 * 1024;
+
+struct Contents
+{
+    Status status = Status::Missing;
+    QByteArray bytes;
+};
+
+// The whole file at `path`, at most `limit` bytes. A file that states no size (those of /proc)
+// is taken as empty and not read: reading it may block or consume what it holds.
+Contents readAll(const QString &path, qint64 limit);
+
+// A descriptor of the regular file at `path`, open for reading, or -1 with `status` saying why.
+// `size` receives the file's size. The caller closes it.
+int openRegular(const QString &path, Status *status, qint64 *size = nullptr);
+
+// Whether `path` names a regular file (following links), without opening it.
+bool isRegularFile(const QString &path);
+// Whether `path` itself is a symbolic link (to anything or to nothing).
+bool isSymbolicLink(const QString &path);
+
+// File names as bytes and back. Bytes that are not UTF-8 each become one code point of a range
+// that text never holds (U+DC80 to U+DCFF), so that every name comes back byte for byte.
+QString decodeName(const QByteArray &bytes);
+QByteArray encodeName(const QString &name);
+// The name as a person reads it: each byte that is not UTF-8 shown as U+FFFD.
+QString displayName(const QString &name);
+
+} // namespace OutsideFile

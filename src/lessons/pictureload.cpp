@@ -1,6 +1,7 @@
 #include "lessons/pictureload.h"
 
 #include "base/failure.h"
+#include "platform/outsidefile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -173,11 +174,22 @@ QImage readPicture(QIODevice &device)
 
 QImage loadPictureFile(const QString &path)
 {
-    if (!QFileInfo(path).isFile())
-        throw Failure::fileNotFound();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Opened without blocking and only when it is a regular file: a pipe put in a picture's
+    // place, even after the list was read, or a device never stops the program.
+    QFile file;
+    switch (OutsideFile::openRegular(path, file)) {
+    case OutsideFile::Status::Ok:
+        break;
+    case OutsideFile::Status::Unreadable:
         throw Failure::permissionDenied();
+    default:
+        throw Failure::fileNotFound();
+    }
+    // A file that states no size is empty or one of the kernel's (a link to /proc/kmsg), whose
+    // reading may block or take what it holds from others: it is no picture, and is not read.
+    // Nor is a file larger than the largest picture read can be.
+    if (file.size() <= 0 || file.size() > kMaxFileBytes)
+        throw Failure::invalidPicture();
     return readPicture(file);
 }
 

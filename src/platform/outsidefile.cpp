@@ -3,8 +3,14 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <QDir>
+#include <QRegularExpression>
+
+#include <algorithm>
+
 #ifdef Q_OS_UNIX
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -104,7 +110,8 @@ QString displayName(const QString &name)
 
 #ifdef Q_OS_UNIX
 
-int openRegular(const QString &path, Status *status, qint64 *size)
+namespace {
+int openDescriptor(const QString &path, Status *status, qint64 *size)
 {
     const QByteArray name = encodeName(path);
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -128,12 +135,26 @@ int openRegular(const QString &path, Status *status, qint64 *size)
     *status = Status::Ok;
     return fd;
 }
+} // namespace
+
+Status openRegular(const QString &path, QFile &file)
+{
+    Status status = Status::Missing;
+    const int fd = openDescriptor(path, &status, nullptr);
+    if (fd < 0)
+        return status;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return Status::Unreadable;
+    }
+    return Status::Ok;
+}
 
 Contents readAll(const QString &path, qint64 limit)
 {
     Contents result;
     qint64 size = 0;
-    const int fd = openRegular(path, &result.status, &size);
+    const int fd = openDescriptor(path, &result.status, &size);
     if (fd < 0)
         return result;
     if (size > limit) {
@@ -178,23 +199,47 @@ bool isSymbolicLink(const QString &path)
     return ::lstat(encodeName(path).constData(), &info) == 0 && S_ISLNK(info.st_mode);
 }
 
+QStringList fileNames(const QString &folder, const QString &pattern)
+{
+    const QRegularExpression match(QRegularExpression::wildcardToRegularExpression(pattern),
+                                   QRegularExpression::CaseInsensitiveOption);
+    QStringList names;
+    const QByteArray base = encodeName(folder);
+    DIR *dir = ::opendir(base.constData());
+    if (!dir)
+        return names;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray bytes(entry->d_name);
+        if (bytes.startsWith('.'))
+            continue;
+        const QString name = decodeName(bytes);
+        if (match.match(name).hasMatch() && isRegularFile(QDir(folder).filePath(name)))
+            names << name;
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
+    return names;
+}
+
 #else
 
-int openRegular(const QString &path, Status *status, qint64 *size)
+QStringList fileNames(const QString &folder, const QString &pattern)
+{
+    return QDir(folder).entryList({pattern}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+}
+
+Status openRegular(const QString &path, QFile &file)
 {
     const QFileInfo info(path);
-    if (!info.exists()) {
-        *status = Status::Missing;
-        return -1;
-    }
-    if (!info.isFile()) {
-        *status = Status::NotAFile;
-        return -1;
-    }
-    *status = Status::Unreadable; // no descriptors here: callers use readAll
-    if (size)
-        *size = info.size();
-    return -1;
+    if (!info.exists())
+        return Status::Missing;
+    if (!info.isFile())
+        return Status::NotAFile;
+    file.setFileName(path);
+    return file.open(QIODevice::ReadOnly) ? Status::Ok : Status::Unreadable;
 }
 
 Contents readAll(const QString &path, qint64 limit)

@@ -2,6 +2,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
+
+class QFile;
 
 // Opening and reading files that anyone may have put in the program's way: settings, language
 // files, pictures. A file is opened without blocking and used only when it is a regular file, so
@@ -32,14 +35,18 @@ struct Contents
 // is taken as empty and not read: reading it may block or consume what it holds.
 Contents readAll(const QString &path, qint64 limit);
 
-// A descriptor of the regular file at `path`, open for reading, or -1 with `status` saying why.
-// `size` receives the file's size. The caller closes it.
-int openRegular(const QString &path, Status *status, qint64 *size = nullptr);
+// Opens the regular file at `path` for reading into `file` (closed by it); Ok or why not.
+Status openRegular(const QString &path, QFile &file);
 
 // Whether `path` names a regular file (following links), without opening it.
 bool isRegularFile(const QString &path);
 // Whether `path` itself is a symbolic link (to anything or to nothing).
 bool isSymbolicLink(const QString &path);
+
+// The names of the regular files in `folder` (links followed) that match the wildcard
+// `pattern` without regard to case, hidden ones left out, sorted without regard to case. Names
+// that are not UTF-8 are listed too (see decodeName).
+QStringList fileNames(const QString &folder, const QString &pattern);
 
 // File names as bytes and back. Bytes that are not UTF-8 each become one code point of a range
 // that text never holds (U+DC80 to U+DCFF), so that every name comes back byte for byte.

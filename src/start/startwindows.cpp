@@ -2,6 +2,7 @@
 
 #include "drawing/frmdraw.h"
 #include "drawing/helpmenu.h"
+#include "drawing/savedrawing.h"
 #include "palette/frmcolor.h"
 #include "start/frminfo.h"
 
@@ -18,6 +19,9 @@ Allgemein::StartWindows startWindows()
     HelpMenu::setAboutWindow([](QWidget *owner) { frmInfo::showAbout(owner); });
     Allgemein::StartWindows windows;
     windows.showStartWindow = [] { frmInfo::showStart(); };
-    windows.loadDrawWindow = [] { frmDraw::load(); };
+    windows.loadDrawWindow = [] {
+        SaveDrawing::removeLeftoverSaves(SaveDrawing::picturesFolder());
+        frmDraw::load();
+    };
     return windows;
 }

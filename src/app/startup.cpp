@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QThread>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -23,7 +24,9 @@ namespace {
 // windows gone; the program therefore ends there as soon as the options are saved.
 void endBySignal()
 {
-    const bool inDialog = QThread::currentThread()->loopLevel() > 1;
+    // A dialog open at start-up runs the only event loop there is so far.
+    const bool inDialog =
+        QApplication::activeModalWidget() || QThread::currentThread()->loopLevel() > 1;
     Allgemein::ExitProgram();
     if (inDialog) {
         InstanceGuard::release();
@@ -95,5 +98,6 @@ void prepareApplication(QApplication &app)
         return answerFromIndex(ErrPtnr::load()->OnError(module, procedure));
     });
     EndSignals::install(&app, endBySignal);
-    std::atexit(saveOptionsAtLostDisplay);
+    // Registered once the program runs: what exit() destroys before it runs was made earlier.
+    QTimer::singleShot(0, &app, [] { std::atexit(saveOptionsAtLostDisplay); });
 }

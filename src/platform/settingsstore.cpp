@@ -139,10 +139,11 @@ struct ParsedFile
     QList<Line> lines;
 };
 
+// Never destroyed: the options may still be saved while the program ends by exit().
 ParsedFile &lastFile()
 {
-    static ParsedFile file;
-    return file;
+    static auto *file = new ParsedFile;
+    return *file;
 }
 
 QList<Line> linesOf(const QString &path)

@@ -11,6 +11,9 @@
 #include <QTest>
 #include <QtEndian>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace LessonLayout;
 
 void malvoraInitResources();
@@ -434,6 +437,12 @@ private Q_SLOTS:
                                                      << "." << 53;
         QTest::newRow("a symbolic link to an endless device") << "zero.bmp"
                                                               << "/dev/zero" << 53;
+        QTest::newRow("a named pipe that no one writes") << "pipe.bmp"
+                                                         << "|fifo" << 53;
+        // A regular file of the kernel whose reading blocks and takes the kernel's messages
+        // from the log: it states no size, so it is never read.
+        QTest::newRow("a symbolic link to the kernel's messages") << "k.bmp"
+                                                                  << "/proc/kmsg" << 481;
     }
     void oddFilesOfThePicturesFolder()
     {
@@ -445,8 +454,12 @@ private Q_SLOTS:
         red.fill(Qt::red);
         QVERIFY(red.save(folder.filePath("good.bmp"), "BMP"));
         const QString path = folder.filePath(name);
+        if (linkTo == "/proc/kmsg" && ::access("/proc/kmsg", R_OK) != 0)
+            QSKIP("the kernel's messages cannot be read here (only root may)");
         if (linkTo.isEmpty())
             QVERIFY(QFile::copy(folder.filePath("good.bmp"), path));
+        else if (linkTo == "|fifo")
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         else
             QVERIFY(QFile::link(linkTo, path));
         QElapsedTimer clock;

@@ -6,6 +6,7 @@
 #include "base/forms.h"
 #include "base/procedure.h"
 #include "platform/instanceguard.h"
+#include "platform/outsidefile.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -18,7 +19,9 @@ void leaveStartup();
 
 QString appPath()
 {
-    return QCoreApplication::applicationDirPath();
+    // Reachable also where the folder's name is not UTF-8.
+    static const QString path = OutsideFile::programFolder();
+    return path;
 }
 
 void Main(const StartWindows &windows)

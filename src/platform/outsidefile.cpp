@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QRegularExpression>
 
@@ -213,7 +214,8 @@ QStringList fileNames(const QString &folder, const QString &pattern)
         if (bytes.startsWith('.'))
             continue;
         const QString name = decodeName(bytes);
-        if (match.match(name).hasMatch() && isRegularFile(QDir(folder).filePath(name)))
+        // The pattern matches what the name reads as: a lone escape is no text to match.
+        if (match.match(displayName(name)).hasMatch() && isRegularFile(QDir(folder).filePath(name)))
             names << name;
     }
     ::closedir(dir);
@@ -224,7 +226,31 @@ QStringList fileNames(const QString &folder, const QString &pattern)
     return names;
 }
 
+QString programFolder()
+{
+    const QString spelled = QCoreApplication::applicationDirPath();
+#ifdef Q_OS_LINUX
+    QByteArray exe(4096, Qt::Uninitialized);
+    const ssize_t n = ::readlink("/proc/self/exe", exe.data(), size_t(exe.size()));
+    if (n <= 0 || n >= exe.size())
+        return spelled;
+    exe.truncate(n);
+    const QByteArray folder = exe.left(exe.lastIndexOf('/'));
+    if (folder.isEmpty() || QFile::encodeName(QFile::decodeName(folder)) == folder)
+        return spelled;
+    const int fd = ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0)
+        return QStringLiteral("/proc/self/fd/%1").arg(fd);
+#endif
+    return spelled;
+}
+
 #else
+
+QString programFolder()
+{
+    return QCoreApplication::applicationDirPath();
+}
 
 QStringList fileNames(const QString &folder, const QString &pattern)
 {

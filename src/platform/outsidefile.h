@@ -48,6 +48,12 @@ bool isSymbolicLink(const QString &path);
 // that are not UTF-8 are listed too (see decodeName).
 QStringList fileNames(const QString &folder, const QString &pattern);
 
+// A path by which the folder of the running program can be reached. Qt spells the folder in
+// UTF-8; where its real name holds other bytes, that spelling names nothing, and the folder is
+// then reached through a descriptor held open for the whole run (/proc/self/fd/N), so that every
+// part of the program (and Qt's own file classes) can use it.
+QString programFolder();
+
 // File names as bytes and back. Bytes that are not UTF-8 each become one code point of a range
 // that text never holds (U+DC80 to U+DCFF), so that every name comes back byte for byte.
 QString decodeName(const QByteArray &bytes);

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace Allgemein;
 using namespace SettingsFixture;
 
@@ -289,6 +291,49 @@ private Q_SLOTS:
         QVERIFY(after.startsWith("[Optionen]\r\nWidth=9\r\n"));
         QCOMPARE(after.count(filler), big.count(filler)); // every line of the parent's kept
         QVERIFY(after.contains("\r\nColor=255\r\n"));
+    }
+
+    // A settings file that never ends or would block (a named pipe no one writes, a link to an
+    // endless device) or that is larger than any settings file: every key is reported at once
+    // ("path/file access error"), the options keep their defaults, and saving leaves the pipe or
+    // the link as it is.
+    void aSettingsFileThatIsNoRegularFileIsReportedAndLeftAlone_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a named pipe") << "pipe";
+        QTest::newRow("a link to /dev/zero") << "zero";
+        QTest::newRow("a file of 20 MB") << "large";
+    }
+    void aSettingsFileThatIsNoRegularFileIsReportedAndLeftAlone()
+    {
+        QFETCH(QString, kind);
+        QDir().mkpath(QFileInfo(iniPath()).absolutePath());
+        if (kind == "pipe")
+            QCOMPARE(::mkfifo(QFile::encodeName(iniPath()).constData(), 0600), 0);
+        else if (kind == "zero")
+            QVERIFY(QFile::link("/dev/zero", iniPath()));
+        else
+            QVERIFY(writeIni("[Optionen]\r\nWidth=9\r\n" + QByteArray(20'000'000, ';')));
+        QElapsedTimer clock;
+        clock.start();
+        LoadConfig();
+        QCOMPARE(m_recorder.reports().size(), 7);
+        for (const ReportRecorder::Report &r : m_recorder.reports())
+            QCOMPARE(r.number, 75);
+        QCOMPARE(PenWidth, qint16(5));
+        QCOMPARE(SoundOn, kTrue);
+        m_recorder.clear();
+        SaveConfig();
+        QCOMPARE(m_recorder.reports().size(), 7);
+        QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
+        const QFileInfo after(iniPath());
+        if (kind == "pipe")
+            QVERIFY(!after.isFile() && after.exists());
+        else if (kind == "zero")
+            QCOMPARE(after.symLinkTarget(), QStringLiteral("/dev/zero"));
+        else
+            QCOMPARE(after.size(), 20'000'000 + 21);
+        QVERIFY(QFile::remove(iniPath()));
     }
 
     // Shutdown with the settings folder on a file system that has turned read-only: every key

@@ -271,10 +271,14 @@ private Q_SLOTS:
         }
     }
 
+    // What start and shutdown do with the settings: the seven options, the language and the two
+    // windows' places read; the options and the places written at shutdown. With a file of 5 MB
+    // all of it stays far below a second (the whole program measured: about 0.2 s more at start
+    // and 0.1 s more at the end than with a small file).
     void aFileOfSeveralMegabytesIsReadAndKeptQuickly()
     {
         QByteArray big = "[Optionen]\r\nWidth=9\r\n";
-        const QByteArray filler = "; " + QByteArray(98, 'x') + "\r\n";
+        const QByteArray filler = "; " + QByteArray(8, 'x') + "\r\n";
         while (big.size() < 5'000'000)
             big += filler;
         big += "Color=255\r\n";
@@ -282,8 +286,19 @@ private Q_SLOTS:
         QElapsedTimer clock;
         clock.start();
         LoadConfig();
-        SaveConfig();
-        QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+        for (const char *key : {"Sprache", "PLeft", "PTop", "CLeft", "CTop"})
+            GetOption(QLatin1String(key), "0");
+        const qint64 start = clock.restart();
+        saveOptionsTogether([] {
+            SaveConfig();
+            for (const char *key : {"PLeft", "PTop", "CLeft", "CTop"})
+                SaveOption(QLatin1String(key), "100");
+        });
+        const qint64 end = clock.elapsed();
+        qInfo("5 MB of settings: %lld ms to read at start, %lld ms to write at shutdown", start,
+              end);
+        QVERIFY2(start < 1500 && end < 1500,
+                 qPrintable(QStringLiteral("%1 %2").arg(start).arg(end)));
         QVERIFY(m_recorder.reports().isEmpty());
         QCOMPARE(PenWidth, qint16(9));
         QCOMPARE(PenColor, 255);
@@ -291,6 +306,29 @@ private Q_SLOTS:
         QVERIFY(after.startsWith("[Optionen]\r\nWidth=9\r\n"));
         QCOMPARE(after.count(filler), big.count(filler)); // every line of the parent's kept
         QVERIFY(after.contains("\r\nColor=255\r\n"));
+        QVERIFY(after.contains("\r\nCTop=100\r\n"));
+    }
+
+    // Writes held in a batch reach the file together, at its end: reads see them at once, the
+    // file only then; a failed write keeps them for the next try.
+    void aBatchWritesTheFileOnce()
+    {
+        QVERIFY(writeIni("[Optionen]\r\nWidth=7\r\n"));
+        SettingsStore::beginBatch();
+        SaveOption("Width", "8");
+        SaveOption("Sound", "0");
+        QCOMPARE(GetOption("Width", "5"), QStringLiteral("8"));
+        QCOMPARE(readIni(), QByteArray("[Optionen]\r\nWidth=7\r\n"));
+        const QString folder = QFileInfo(iniPath()).absolutePath();
+        if (lockFolder(folder)) {
+            QVERIFY_THROWS_EXCEPTION(Failure, SettingsStore::commitBatch());
+            unlockFolder(folder);
+            QCOMPARE(readIni(), QByteArray("[Optionen]\r\nWidth=7\r\n"));
+        }
+        SettingsStore::commitBatch();
+        QCOMPARE(readIni(), QByteArray("[Optionen]\r\nWidth=8\r\nSound=0\r\n"));
+        SaveOption("Width", "9"); // outside a batch, at once again
+        QCOMPARE(readIni(), QByteArray("[Optionen]\r\nWidth=9\r\nSound=0\r\n"));
     }
 
     // A settings file that never ends or would block (a named pipe no one writes, a link to an

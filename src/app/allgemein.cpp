@@ -91,10 +91,13 @@ void leaveStartup()
 void ExitProgram()
 {
     Procedure proc("Allgemein", "ExitProgram", Procedure::Mode::SkipSilently);
-    proc.step(10, [] { SaveConfig(); });
-    const QList<Form *> forms = Form::loaded();
-    for (qsizetype i = forms.size() - 1; i >= 0; --i)
-        proc.step(20, [&] { forms[i]->unload(); });
+    // The options and the windows' places go to the settings file in one write.
+    saveOptionsTogether([&proc] {
+        proc.step(10, [] { SaveConfig(); });
+        const QList<Form *> forms = Form::loaded();
+        for (qsizetype i = forms.size() - 1; i >= 0; --i)
+            proc.step(20, [&] { forms[i]->unload(); });
+    });
     // Files are opened and closed within one procedure, so none is left open here.
     proc.step(40, [] {
         if (!Form::loaded().isEmpty())

@@ -40,6 +40,14 @@ void SaveOption(const QString &key, const QString &value)
     SettingsStore::SaveSetting(QString::fromLatin1(kAppTitle), kSection, key, value);
 }
 
+void saveOptionsTogether(const std::function<void()> &writes)
+{
+    SettingsStore::beginBatch();
+    writes();
+    Procedure proc("Allgemein", "SaveConfig");
+    proc.step(80, [] { SettingsStore::commitBatch(); });
+}
+
 void LoadConfig()
 {
     Procedure proc("Allgemein", "LoadConfig");

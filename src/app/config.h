@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 namespace Allgemein {
 
@@ -19,6 +20,10 @@ inline constexpr OptionRange kLessonRange{1, 42};   // the lessons the program h
 // no number or lies outside its range is reported, and the option keeps its default.
 void LoadConfig();
 void SaveConfig(); // "Sound", "Width", "Image", "Color", "PSize", "CShow", "Gitter", in this order
+
+// Runs `writes`, which save options, and writes the settings file once at their end; a failure of
+// that write is reported as SaveConfig's, statement 80.
+void saveOptionsTogether(const std::function<void()> &writes);
 
 // One key of section "Optionen", read with a default and written as text.
 QString GetOption(const QString &key, const QString &defaultValue);

@@ -131,12 +131,14 @@ QByteArray readFile(const QString &path)
 
 // The file as it was last read or written, split into lines once: the program reads and writes
 // a dozen keys at start and at shutdown, and a file of some megabytes must not be split each
-// time. It is used only while the file still holds exactly those bytes.
+// time. It is used only while the file still holds exactly the bytes it was made from; in a
+// batch its lines may hold writes not yet made.
 struct ParsedFile
 {
     QString path;
-    QByteArray bytes;
+    QByteArray bytes; // the file's bytes when it was read or last written
     QList<Line> lines;
+    bool pending = false;
 };
 
 // Never destroyed: the options may still be saved while the program ends by exit().
@@ -146,13 +148,42 @@ ParsedFile &lastFile()
     return *file;
 }
 
-QList<Line> linesOf(const QString &path)
+bool g_batch = false;
+
+ParsedFile &parsed(const QString &path)
 {
     ParsedFile &last = lastFile();
     QByteArray bytes = readFile(path);
     if (last.path != path || last.bytes != bytes)
-        last = {path, bytes, splitLines(bytes)};
-    return last.lines;
+        last = {path, bytes, splitLines(bytes), false};
+    return last;
+}
+
+QByteArray joined(const QList<Line> &lines)
+{
+    qsizetype total = 0;
+    for (const Line &line : lines)
+        total += line.text.size() + line.end.size();
+    QByteArray bytes;
+    bytes.reserve(total);
+    for (const Line &line : lines)
+        bytes.append(line.text).append(line.end);
+    return bytes;
+}
+
+// Replaces the file with `file`'s lines as a whole, through a temporary file.
+void writeWhole(ParsedFile &file)
+{
+    const QByteArray bytes = joined(file.lines);
+    if (!QDir().mkpath(QFileInfo(file.path).absolutePath()))
+        throw Failure::pathNotFound();
+    QSaveFile out(file.path);
+    if (!out.open(QIODevice::WriteOnly))
+        throw Failure::permissionDenied();
+    if (out.write(bytes) != bytes.size() || !out.commit())
+        throw Failure::pathFileAccess();
+    file.bytes = bytes;
+    file.pending = false;
 }
 
 // Index of the key's line inside the section, or -1; sectionEnd receives the line after the
@@ -215,7 +246,7 @@ QString filePath(const QString &appName)
 QString GetSetting(const QString &appName, const QString &section, const QString &key,
                    const QString &defaultValue)
 {
-    const QList<Line> lines = linesOf(filePath(appName));
+    const QList<Line> &lines = parsed(filePath(appName)).lines;
     const qsizetype at = findKey(lines, section, key, nullptr);
     if (at < 0)
         return defaultValue;
@@ -227,7 +258,8 @@ void SaveSetting(const QString &appName, const QString &section, const QString &
                  const QString &value)
 {
     const QString path = filePath(appName);
-    QList<Line> lines = linesOf(path);
+    ParsedFile &file = parsed(path);
+    QList<Line> &lines = file.lines;
     const QByteArray newLine = lineEndOf(lines);
 
     // A value is one line: a line break inside it must not start a key of its own.
@@ -256,22 +288,29 @@ void SaveSetting(const QString &appName, const QString &section, const QString &
         }
     }
 
-    qsizetype total = 0;
-    for (const Line &line : std::as_const(lines))
-        total += line.text.size() + line.end.size();
-    QByteArray bytes;
-    bytes.reserve(total);
-    for (const Line &line : std::as_const(lines))
-        bytes.append(line.text).append(line.end);
+    if (g_batch) {
+        file.pending = true;
+        return;
+    }
+    try {
+        writeWhole(file);
+    } catch (const Failure &) {
+        lastFile() = {}; // the lines hold a write that did not happen
+        throw;
+    }
+}
 
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        throw Failure::pathNotFound();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Failure::permissionDenied();
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw Failure::pathFileAccess();
-    lastFile() = {path, bytes, lines};
+void beginBatch()
+{
+    g_batch = true;
+}
+
+void commitBatch()
+{
+    g_batch = false;
+    ParsedFile &file = lastFile();
+    if (file.pending)
+        writeWhole(file);
 }
 
 } // namespace SettingsStore

@@ -71,21 +71,10 @@ exec_line=$(desktop_exec "$DATA/applications/$ID.desktop")
 APP=$!
 PIDS+=($APP)
 WIN=$(wait_window "Malvora V") || fail "the installed program showed no drawing window"
-sleep 0.8
-window_geometry "$WIN"
-CX=$((X + 219)); CY=$((Y + 161))
-xdotool mousemove $((CX + 100)) $((CY + 100)) mousedown 1 mousemove $((CX + 300)) $((CY + 200)) mouseup 1
-xdotool windowactivate --sync "$WIN" 2>/dev/null
-xdotool key ctrl+s
-wait_window "Bild speichern" >/dev/null || fail "Ctrl+S asked for no name"
-sleep 0.3
-xdotool type Haus
-xdotool key Return
-for _ in $(seq 50); do [ -s "$PROG/pics/Haus.bmp" ] && break; sleep 0.1; done
+save_with_ctrl_s "$WIN" Haus "$PROG/pics/Haus.bmp" || fail "no drawing in $PROG/pics: $(ls -la "$PROG/pics")"
 # The canvas of the window as it opens: 585 x 439 pixels.
-[ "$(head -c 2 "$PROG/pics/Haus.bmp")" = BM ] \
-    && [ "$(identify -format '%wx%h' "$PROG/pics/Haus.bmp" 2>/dev/null)" = "585x439" ] \
-    || fail "no 585x439 drawing in the installed pictures folder: $(ls -la "$PROG/pics")"
+[ "$(identify -format '%wx%h' "$PROG/pics/Haus.bmp" 2>/dev/null)" = "585x439" ] \
+    || fail "the drawing in the installed pictures folder is not the canvas"
 import -window root "$WORK/installed.png"
 end_program || fail "the installed program did not end"
 [ -f "$INI" ] || fail "the installed program wrote no settings"

@@ -6,7 +6,7 @@
 #include "base/forms.h"
 #include "base/procedure.h"
 #include "platform/instanceguard.h"
-#include "platform/outsidefile.h"
+#include "platform/programfolders.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -19,9 +19,7 @@ void leaveStartup();
 
 QString appPath()
 {
-    // Reachable also where the folder's name is not UTF-8.
-    static const QString path = OutsideFile::programFolder();
-    return path;
+    return ProgramFolders::filesFolder();
 }
 
 void Main(const StartWindows &windows)

@@ -20,8 +20,11 @@ void FileListBox::refresh()
 {
     clear();
     const QDir dir(m_folder);
-    if (m_folder.isEmpty() || !dir.exists())
+    if (m_folder.isEmpty() || !dir.exists()) {
+        if (m_missingIsEmpty && !m_folder.isEmpty())
+            return;
         throw Failure::pathNotFound();
+    }
     // Each item shows the name as it reads and keeps it byte for byte, also one that is not
     // UTF-8, so that the file it names can be opened.
     for (const QString &name : OutsideFile::fileNames(m_folder, m_pattern)) {

@@ -226,7 +226,8 @@ QStringList fileNames(const QString &folder, const QString &pattern)
     return names;
 }
 
-QString programFolder()
+namespace {
+QString reachableProgramFolder()
 {
     const QString spelled = QCoreApplication::applicationDirPath();
 #ifdef Q_OS_LINUX
@@ -243,6 +244,13 @@ QString programFolder()
         return QStringLiteral("/proc/self/fd/%1").arg(fd);
 #endif
     return spelled;
+}
+} // namespace
+
+QString programFolder()
+{
+    static const QString folder = reachableProgramFolder();
+    return folder;
 }
 
 #else

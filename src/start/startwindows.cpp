@@ -4,6 +4,7 @@
 #include "drawing/helpmenu.h"
 #include "drawing/savedrawing.h"
 #include "palette/frmcolor.h"
+#include "platform/programfolders.h"
 #include "start/frminfo.h"
 
 void showStartWindowPointer(Qt::CursorShape shape)
@@ -20,7 +21,7 @@ Allgemein::StartWindows startWindows()
     Allgemein::StartWindows windows;
     windows.showStartWindow = [] { frmInfo::showStart(); };
     windows.loadDrawWindow = [] {
-        SaveDrawing::removeLeftoverSaves(SaveDrawing::picturesFolder());
+        SaveDrawing::removeLeftoverSaves(ProgramFolders::picturesFolder());
         frmDraw::load();
     };
     return windows;

@@ -92,10 +92,13 @@ bool isAscii(QByteArrayView bytes)
 }
 
 // A name in the file against a name the program asks for, without regard to case. ASCII names,
-// the common case, compare byte by byte; others are decoded first.
+// the program's own, compare byte by byte; others are decoded first.
 bool sameName(QByteArrayView inFile, const QString &wanted, bool wantedIsAscii)
 {
-    if (wantedIsAscii && isAscii(inFile)) {
+    // No Windows-1252 character beyond ASCII matches an ASCII letter without regard to case.
+    if (wantedIsAscii) {
+        if (!isAscii(inFile))
+            return false;
         if (inFile.size() != wanted.size())
             return false;
         for (qsizetype i = 0; i < inFile.size(); ++i)

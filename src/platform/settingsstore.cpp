@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QList>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -21,18 +22,26 @@ struct Line
     QByteArray end;
 };
 
+// The lines of `bytes`. Their texts refer to `bytes` without copying it (a file of some
+// megabytes has hundreds of thousands of lines), so `bytes` must outlive them; a line that is
+// written gets bytes of its own.
 QList<Line> splitLines(const QByteArray &bytes)
 {
+    static const QByteArray crlf("\r\n");
+    static const QByteArray lf("\n");
     QList<Line> lines;
+    lines.reserve(bytes.count('\n') + 1);
+    const char *data = bytes.constData();
     qsizetype start = 0;
     while (start < bytes.size()) {
         const qsizetype nl = bytes.indexOf('\n', start);
         if (nl < 0) {
-            lines.append({bytes.mid(start), QByteArray()});
+            lines.append({QByteArray::fromRawData(data + start, bytes.size() - start), {}});
             break;
         }
-        const bool crlf = nl > start && bytes[nl - 1] == '\r';
-        lines.append({bytes.mid(start, nl - start - (crlf ? 1 : 0)), crlf ? "\r\n" : "\n"});
+        const bool cr = nl > start && bytes[nl - 1] == '\r';
+        lines.append(
+            {QByteArray::fromRawData(data + start, nl - start - (cr ? 1 : 0)), cr ? crlf : lf});
         start = nl + 1;
     }
     return lines;
@@ -139,10 +148,16 @@ QByteArray readFile(const QString &path)
 struct ParsedFile
 {
     QString path;
-    QByteArray bytes; // the file's bytes when it was read or last written
+    QByteArray bytes;  // the file's bytes when it was read or last written
+    QByteArray source; // the bytes the lines were split from, which their texts refer to
     QList<Line> lines;
     bool pending = false;
+    // Keys found before in these lines: "section\nkey" (folded) -> line and section end.
+    QHash<QString, std::pair<qsizetype, qsizetype>> found;
 };
+
+bool g_batch = false;
+bool g_batchHasRead = false; // the file was read once since the batch began
 
 // Never destroyed: the options may still be saved while the program ends by exit().
 ParsedFile &lastFile()
@@ -151,14 +166,19 @@ ParsedFile &lastFile()
     return *file;
 }
 
-bool g_batch = false;
-
 ParsedFile &parsed(const QString &path)
 {
     ParsedFile &last = lastFile();
+    // In a batch nothing writes the file but the batch's end, which the lines already hold:
+    // it is read once, for what others wrote since, and not again.
+    if (g_batch && g_batchHasRead && last.path == path)
+        return last;
     QByteArray bytes = readFile(path);
-    if (last.path != path || last.bytes != bytes)
-        last = {path, bytes, splitLines(bytes), false};
+    g_batchHasRead = g_batch;
+    if (last.path != path || last.bytes != bytes) {
+        QList<Line> lines = splitLines(bytes);
+        last = {path, bytes, bytes, std::move(lines), false, {}};
+    }
     return last;
 }
 
@@ -191,8 +211,8 @@ void writeWhole(ParsedFile &file)
 
 // Index of the key's line inside the section, or -1; sectionEnd receives the line after the
 // section's last key line (-1 when the section does not exist).
-qsizetype findKey(const QList<Line> &lines, const QString &section, const QString &key,
-                  qsizetype *sectionEnd)
+qsizetype scanForKey(const QList<Line> &lines, const QString &section, const QString &key,
+                     qsizetype *sectionEnd)
 {
     const bool sectionAscii = isAscii(section);
     const bool keyAscii = isAscii(key);
@@ -222,6 +242,23 @@ qsizetype findKey(const QList<Line> &lines, const QString &section, const QStrin
     return -1;
 }
 
+// As scanForKey, remembered for the file's present lines: shutdown writes the keys that start
+// read, and a file of some megabytes is then not searched again for each.
+qsizetype findKey(ParsedFile &file, const QString &section, const QString &key,
+                  qsizetype *sectionEnd)
+{
+    const QString name = section.toCaseFolded() + QLatin1Char('\n') + key.toCaseFolded();
+    auto it = file.found.constFind(name);
+    if (it == file.found.constEnd()) {
+        qsizetype end = -1;
+        const qsizetype at = scanForKey(file.lines, section, key, &end);
+        it = file.found.insert(name, {at, end});
+    }
+    if (sectionEnd)
+        *sectionEnd = it->second;
+    return it->first;
+}
+
 // The line end that new lines take: the file's first, CR LF for a new file.
 QByteArray lineEndOf(const QList<Line> &lines)
 {
@@ -249,8 +286,9 @@ QString filePath(const QString &appName)
 QString GetSetting(const QString &appName, const QString &section, const QString &key,
                    const QString &defaultValue)
 {
-    const QList<Line> &lines = parsed(filePath(appName)).lines;
-    const qsizetype at = findKey(lines, section, key, nullptr);
+    ParsedFile &file = parsed(filePath(appName));
+    const QList<Line> &lines = file.lines;
+    const qsizetype at = findKey(file, section, key, nullptr);
     if (at < 0)
         return defaultValue;
     const QString line = textOf(lines[at]);
@@ -270,12 +308,13 @@ void SaveSetting(const QString &appName, const QString &section, const QString &
     clean.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
 
     qsizetype sectionEnd = -1;
-    const qsizetype at = findKey(lines, section, key, &sectionEnd);
+    const qsizetype at = findKey(file, section, key, &sectionEnd);
     if (at >= 0) {
         // The key keeps its spelling and everything before the equals sign.
         Line &line = lines[at];
         line.text = line.text.left(line.text.indexOf('=') + 1) + encoded(clean);
     } else {
+        file.found.clear(); // lines are added: what was found may stand elsewhere now
         const Line entry{encoded(key) + '=' + encoded(clean), newLine};
         if (sectionEnd >= 0) {
             if (lines[sectionEnd - 1].end.isEmpty())
@@ -306,6 +345,7 @@ void SaveSetting(const QString &appName, const QString &section, const QString &
 void beginBatch()
 {
     g_batch = true;
+    g_batchHasRead = false;
 }
 
 void commitBatch()

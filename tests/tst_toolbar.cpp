@@ -2,9 +2,11 @@
 #include "base/artcolors.h"
 #include "base/forms.h"
 #include "base/maker.h"
+#include "base/procedure.h"
 #include "controls/vbebutton.h"
 #include "drawing/drawingcanvas.h"
 #include "drawing/frmdraw.h"
+#include "drawing/helpmenu.h"
 #include "drawing/toolbarcommands.h"
 #include "lessons/backdroppanel.h"
 #include "lessons/filelistbox.h"
@@ -340,6 +342,32 @@ private Q_SLOTS:
         click(ToolButton::Undo);
         QCOMPARE(canvas()->image(), childsDrawing);
         QVERIFY(m_recorder.reports().isEmpty());
+    }
+
+    // A report names the failing statement by its number: every number of vbeButton_Click
+    // names one statement, whichever command runs it.
+    void everyStepNumberNamesOneStatement()
+    {
+        Procedure::noteStepNumbers(true);
+        stroke({30, 30}, {200, 30}, Qt::red);
+        for (ToolButton b :
+             {ToolButton::Undo, ToolButton::Clear, ToolButton::Open, ToolButton::Sound,
+              ToolButton::Sound, ToolButton::Web, ToolButton::Print, ToolButton::Palette})
+            m_form->vbeButton_Click(int(b));
+        save(ModalDialogs::type("Haus"));
+        save(ModalDialogs::type("Haus"), QMessageBox::No); // the replace question
+        {
+            ModalDialogs dialogs;
+            dialogs.then(ModalDialogs::press(QMessageBox::No));
+            m_form->vbeButton_Click(int(ToolButton::End));
+            QVERIFY(dialogs.done());
+        }
+        m_form->vbeButton_Click(int(ToolButton::Help));
+        QTRY_VERIFY(m_form->mnuHelp()->isVisible());
+        m_form->mnuHelp()->hide();
+        const QStringList clashes = Procedure::stepNumberClashes();
+        Procedure::noteStepNumbers(false);
+        QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(QLatin1Char('\n'))));
     }
 
     void clearAfterUndoShowsTheRestoredImage()

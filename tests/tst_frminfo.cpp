@@ -260,6 +260,35 @@ private Q_SLOTS:
         QTRY_COMPARE(start(), nullptr);
     }
 
+    // The pale board behind the flags lies at (276, 228), 72 x 76: it goes with the flags, so
+    // that the about window shows no empty box.
+    void theBoardBehindTheFlagsGoesWithThem()
+    {
+        auto boardPixels = [](const QImage &look) {
+            int count = 0;
+            for (int y = 228; y < 304; ++y)
+                for (int x = 276; x < 348; ++x) {
+                    const QColor c = look.pixelColor(x, y);
+                    count += qAbs(c.red() - 196) <= 10 && qAbs(c.green() - 212) <= 10 &&
+                             qAbs(c.blue() - 228) <= 10;
+                }
+            return count;
+        };
+        freshStart();
+        QVERIFY(QTest::qWaitForWindowExposed(start()));
+        QVERIFY2(boardPixels(start()->grab().toImage()) > 500, "no board behind the flags");
+        start()->Timer1_Timer();
+        QTRY_COMPARE(start(), nullptr);
+
+        frmInfo *about = frmInfo::load(); // the about role, shown without waiting here
+        about->show();
+        QVERIFY(QTest::qWaitForWindowExposed(about));
+        QVERIFY(about->cmdOK()->isVisible());
+        const QImage aboutLook = about->grab().toImage();
+        about->cmdOK_Click();
+        QCOMPARE(boardPixels(aboutLook), 0);
+    }
+
     void theWebLinkTurnsRedWhilePressedAndOpensThePage()
     {
         freshStart();

@@ -4,6 +4,7 @@
 #include "app/config.h"
 #include "app/getlang.h"
 #include "app/langtable.h"
+#include "base/artcolors.h"
 #include "base/maker.h"
 #include "base/procedure.h"
 #include "controls/languageflag.h"
@@ -15,6 +16,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -35,6 +37,24 @@ struct FlagPlace
 };
 constexpr FlagPlace kFlags[6] = {{0, 280, 232}, {1, 312, 232}, {2, 280, 256},
                                  {4, 312, 256}, {3, 280, 280}, {6, 312, 280}};
+
+// The pale board behind the flags, so that their white parts stand out from the snow. It goes
+// with the flags: the about window shows neither.
+class FlagBoard final : public QWidget
+{
+public:
+    explicit FlagBoard(QWidget *parent) : QWidget(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QColor(ArtColors::kFlagBoardEdge));
+        p.setBrush(QColor(ArtColors::kFlagBoard));
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+    }
+};
 
 // A string resource of the program, e.g. 102, the edition mark.
 QString stringResource(int id)
@@ -96,6 +116,9 @@ frmInfo::frmInfo() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint), For
     m_lblHomepage->installEventFilter(this);
     setLinkColor(kLinkColor);
 
+    m_flagBoard = new FlagBoard(this);
+    m_flagBoard->setGeometry(276, 228, 72, 76);
+    m_flagBoard->hide();
     for (const FlagPlace &f : kFlags) {
         auto *flag = new LanguageFlag(f.index, this);
         flag->move(f.left, f.top);
@@ -146,9 +169,11 @@ void frmInfo::Form_Load()
         move(s.left() + (s.width() - width()) / 2, s.top() + (s.height() - height()) / 2);
     });
     proc.step(20, [this] {
-        if (!Allgemein::DrawWindowShown)
+        if (!Allgemein::DrawWindowShown) {
+            m_flagBoard->setVisible(true);
             for (int index : LanguageFlag::kIndexes)
                 m_imgLang[index]->setVisible(true);
+        }
     });
     if (Allgemein::AtStartup) {
         proc.step(30, [this] {

@@ -1,5 +1,7 @@
 #include "app/allgemein.h"
+#include "base/failure.h"
 #include "base/maker.h"
+#include "base/stringresource.h"
 #include "controls/languageflag.h"
 #include "controls/vbebutton.h"
 #include "drawing/frmdraw.h"
@@ -148,6 +150,32 @@ private Q_SLOTS:
         QCOMPARE(frmInfo::titleCaption(QStringLiteral("Malvora"), QStringLiteral("V"),
                                        QStringLiteral("5.00.0003")),
                  QStringLiteral("Malvora  V\r\n5.00.0003"));
+    }
+
+    void aStringResourceIsItsTextAsStored_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("as stored") << QByteArray("V") << "V";
+        QTest::newRow("the line end closing the file is no part of it")
+            << QByteArray("42\n") << "42";
+        QTest::newRow("nor a CR LF") << QByteArray("42\r\n") << "42";
+        QTest::newRow("blanks are part of it") << QByteArray(" V ") << " V ";
+        QTest::newRow("UTF-8") << QByteArray("\xc3\x9c\n") << QStringLiteral("\u00dc");
+        QTest::newRow("empty") << QByteArray() << "";
+    }
+    void aStringResourceIsItsTextAsStored()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        QCOMPARE(StringResource::fromFile(bytes), text);
+    }
+
+    void theProgramsStringResources()
+    {
+        QCOMPARE(StringResource::load(100), QStringLiteral("42"));
+        QCOMPARE(StringResource::load(102), QStringLiteral("V"));
+        QVERIFY_THROWS_EXCEPTION(Failure, StringResource::load(101));
     }
 
     void theStartRoleShowsFlagsAndRunsTheTimer()

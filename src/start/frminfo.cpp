@@ -7,12 +7,12 @@
 #include "base/artcolors.h"
 #include "base/maker.h"
 #include "base/procedure.h"
+#include "base/stringresource.h"
 #include "controls/languageflag.h"
 #include "drawing/frmdraw.h"
 #include "platform/desktop.h"
 
 #include <QCloseEvent>
-#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
@@ -55,18 +55,6 @@ protected:
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
     }
 };
-
-// A string resource of the program, e.g. 102, the edition mark.
-QString stringResource(int id)
-{
-    QFile file(QStringLiteral(":/string/%1.txt").arg(id));
-    if (!file.open(QIODevice::ReadOnly))
-        throw Failure::resourceNotFound();
-    QString text = QString::fromUtf8(file.readAll());
-    while (text.endsWith(u'\n') || text.endsWith(u'\r'))
-        text.chop(1);
-    return text;
-}
 
 QFont boldFont(qreal points, bool underline = false)
 {
@@ -208,7 +196,7 @@ void frmInfo::Sprache()
     Procedure proc("frmInfo", "Sprache");
     proc.step(10, [this] {
         const QString caption = titleCaption(
-            Allgemein::GetLang(TextId::Title), stringResource(102),
+            Allgemein::GetLang(TextId::Title), StringResource::load(102),
             versionLine(MALVORA_VERSION_MAJOR, MALVORA_VERSION_MINOR, MALVORA_VERSION_PATCH));
         // A label breaks its lines at the line feed alone.
         m_label0->setText(QString(caption).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));

@@ -57,7 +57,7 @@ void vbeButton::paintEvent(QPaintEvent *)
     const bool sunken = enabled && isDown();
 
     // A disabled button is greyed all over and does not light up under the pointer.
-    QColor face = enabled ? faceColor() : disabledFaceColor();
+    const QColor face = enabled ? faceColor() : disabledFaceColor();
     p.fillRect(r, !enabled ? face : sunken ? face.darker(108) : m_hover ? face.lighter(112) : face);
 
     // A two-pixel 3-D edge: light above and left, dark below and right; swapped while pressed.

@@ -13,6 +13,7 @@
 #include "lessons/frmpreview.h"
 #include "modaldialogs.h"
 #include "platform/desktop.h"
+#include "platform/programfolders.h"
 #include "reportrecorder.h"
 #include "settingsfixture.h"
 #include "writefailures.h"
@@ -270,6 +271,22 @@ private Q_SLOTS:
         m_recorder.beforeAnswer(nullptr);
         QCOMPARE(m_recorder.briefs(), QStringList{"vbeButton_Click:340:76"});
         QCOMPARE(QDir(pics()).entryList(QDir::Files), QStringList{"Haus.bmp"});
+    }
+
+    // An installed copy has no pictures folder of the user's until the first drawing is saved.
+    void anInstalledCopyMakesTheUsersPicturesFolderAtTheFirstSave()
+    {
+        for (const char *dir : {"usr/bin", "usr/share/malvora"})
+            QVERIFY(QDir().mkpath(m_root.filePath(dir)));
+        qputenv("XDG_DATA_HOME", m_root.filePath("data").toUtf8());
+        ProgramFolders::setProgramFolder(m_root.filePath("usr/bin"));
+        m_form->commands().setPicturesFolder(ProgramFolders::picturesFolder());
+        save(ModalDialogs::type("Haus"));
+        ProgramFolders::setProgramFolder(QString());
+        qunsetenv("XDG_DATA_HOME");
+        m_form->commands().setPicturesFolder(pics());
+        QVERIFY(m_recorder.reports().isEmpty());
+        QVERIFY(QFileInfo(m_root.filePath("data/malvora/pics/Haus.bmp")).isFile());
     }
 
     void aFailedSaveLeavesTheOldFileByteForByte()

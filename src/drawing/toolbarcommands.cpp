@@ -17,6 +17,7 @@
 #include "lessons/filelistbox.h"
 #include "lessons/frmpreview.h"
 #include "platform/desktop.h"
+#include "platform/programfolders.h"
 #include "print/printpage.h"
 
 #include <QCursor>
@@ -62,7 +63,7 @@ void nameYesNo(QMessageBox &box)
 } // namespace
 
 ToolbarCommands::ToolbarCommands(frmDraw &form)
-    : m_form(form), m_picturesFolder(SaveDrawing::picturesFolder())
+    : m_form(form), m_picturesFolder(ProgramFolders::picturesFolder())
 {
 }
 
@@ -151,6 +152,10 @@ void ToolbarCommands::saveDrawing(Procedure &proc)
     proc.step(330, [&] {
         if (go && QFileInfo::exists(QDir(m_picturesFolder).filePath(name)))
             go = askReplace();
+    });
+    proc.step(335, [&] {
+        if (go)
+            ProgramFolders::makeBeforeWriting(m_picturesFolder);
     });
     proc.step(340, [&] {
         if (go)

@@ -20,8 +20,11 @@ void FileListBox::refresh()
 {
     clear();
     const QDir dir(m_folder);
-    if (m_folder.isEmpty() || !dir.exists())
+    if (m_folder.isEmpty() || !dir.exists()) {
+        if (m_missingIsEmpty && !m_folder.isEmpty())
+            return;
         throw Failure::pathNotFound();
+    }
     // Name filters match without regard to case, as the file systems of the pictures' origin do.
     addItems(dir.entryList({m_pattern}, QDir::Files, QDir::Name | QDir::IgnoreCase));
 }

@@ -14,6 +14,8 @@ public:
     // Throw Failure::pathNotFound() when the folder does not exist; the list is then empty.
     void setPath(const QString &folder);
     void refresh();
+    // A missing folder gives an empty list instead of the failure (a folder made later).
+    void setMissingIsEmpty(bool empty) { m_missingIsEmpty = empty; }
 
     QString path() const { return m_folder; }
     void setPattern(const QString &pattern) { m_pattern = pattern; }
@@ -26,4 +28,5 @@ protected:
 private:
     QString m_folder;
     QString m_pattern = QStringLiteral("*");
+    bool m_missingIsEmpty = false;
 };

@@ -15,6 +15,7 @@
 #include "lessons/lessonlayout.h"
 #include "lessons/pictureload.h"
 #include "lessons/previewbox.h"
+#include "platform/programfolders.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -63,7 +64,7 @@ void frmPreview::setOwner(LessonOwner link)
 QString frmPreview::picturesFolder()
 {
     const QString &folder = picturesFolderOverride();
-    return folder.isEmpty() ? Allgemein::appPath() + QStringLiteral("/pics/") : folder;
+    return folder.isEmpty() ? ProgramFolders::picturesFolder() : folder;
 }
 
 void frmPreview::setPicturesFolder(const QString &folder)
@@ -117,6 +118,8 @@ void frmPreview::Form_Load()
     proc.step(10, [this] { m_vbeButton[0]->setEnabled(false); });
     proc.step(20, [this] {
         m_filPics->setPattern(QStringLiteral("*.bmp"));
+        // A shared copy makes the user's pictures folder at the first save.
+        m_filPics->setMissingIsEmpty(ProgramFolders::isShared());
         m_filPics->setPath(picturesFolder());
     });
     proc.step(30, [this] { loadLesson(); });

@@ -226,9 +226,9 @@ void ToolbarCommands::showHelpMenu(Procedure &proc)
 void ToolbarCommands::openDrawing(Procedure &proc)
 {
     // The lesson window's file panel takes the place of its lesson panel.
-    proc.step(200, [] { frmPreview::load()->picPanel(0)->hide(); });
-    proc.step(210, [] { frmPreview::load()->filPics()->refresh(); });
-    proc.step(220, [] { frmPreview::load()->picPanel(2)->show(); });
+    proc.step(250, [] { frmPreview::load()->picPanel(0)->hide(); });
+    proc.step(260, [] { frmPreview::load()->filPics()->refresh(); });
+    proc.step(270, [] { frmPreview::load()->picPanel(2)->show(); });
 }
 
 void ToolbarCommands::showPalette(Procedure &proc)

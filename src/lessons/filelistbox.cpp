@@ -4,6 +4,7 @@
 #include "platform/outsidefile.h"
 
 #include <QDir>
+#include <QFocusEvent>
 
 FileListBox::FileListBox(QWidget *parent) : QListWidget(parent)
 {
@@ -31,6 +32,16 @@ void FileListBox::refresh()
         auto *entry = new QListWidgetItem(OutsideFile::displayName(name), this);
         entry->setData(Qt::UserRole, name);
     }
+}
+
+void FileListBox::focusInEvent(QFocusEvent *event)
+{
+    // An item view makes its first entry current when it gets the focus other than by the mouse,
+    // as when its window becomes active, and that would choose a drawing nobody chose. Taken as
+    // focus by the mouse, it leaves the list without a current entry; the first key that moves
+    // in the list then goes to the first entry.
+    QFocusEvent byMouse(event->type(), Qt::MouseFocusReason);
+    QListWidget::focusInEvent(&byMouse);
 }
 
 QString FileListBox::fileName() const

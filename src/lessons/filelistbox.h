@@ -3,7 +3,8 @@
 #include <QListWidget>
 
 // A list of the files of one folder whose names match a pattern, read when the folder is set and
-// again on refresh.
+// again on refresh. Only the user chooses an entry, by a click or by moving in the list with the
+// keys; getting the focus chooses none.
 class FileListBox final : public QListWidget
 {
     Q_OBJECT
@@ -20,6 +21,9 @@ public:
     void setPattern(const QString &pattern) { m_pattern = pattern; }
     QString fileName() const; // the selected name, "" when none is selected
     QStringList fileNames() const;
+
+protected:
+    void focusInEvent(QFocusEvent *event) override;
 
 private:
     QString m_folder;

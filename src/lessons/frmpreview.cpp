@@ -8,6 +8,7 @@
 #include "app/playwav.h"
 #include "base/artcolors.h"
 #include "base/procedure.h"
+#include "base/stringresource.h"
 #include "controls/vbebutton.h"
 #include "lessons/backdroppanel.h"
 #include "lessons/filelistbox.h"
@@ -17,7 +18,6 @@
 #include "platform/programfolders.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
@@ -47,14 +47,6 @@ struct ButtonPlace
 const ButtonPlace kButtonPlaces[9] = {{0, 48, 8},  {0, 104, 8},  {0, 160, 8},
                                       {0, 72, 48}, {0, 128, 48}, {1, 48, 8},
                                       {1, 104, 8}, {1, 160, 8},  {2, 192, 56}};
-
-QString stringResource(int id)
-{
-    QFile file(QStringLiteral(":/string/%1.txt").arg(id));
-    if (!file.open(QIODevice::ReadOnly))
-        throw Failure::resourceNotFound();
-    return QString::fromUtf8(file.readAll()).trimmed();
-}
 
 } // namespace
 
@@ -161,7 +153,7 @@ void frmPreview::Form_Activate()
 {
     Procedure proc("frmPreview", "Form_Activate");
     bool lower = false;
-    proc.step(10, [this] { m_highestLesson = toInt16(stringResource(100)); });
+    proc.step(10, [this] { m_highestLesson = toInt16(StringResource::load(100)); });
     proc.step(20, [&] { lower = Allgemein::lessonNumber > m_highestLesson; });
     if (!lower)
         return;

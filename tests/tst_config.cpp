@@ -297,8 +297,7 @@ private Q_SLOTS:
         const qint64 end = clock.elapsed();
         qInfo("5 MB of settings: %lld ms to read at start, %lld ms to write at shutdown", start,
               end);
-        QVERIFY2(start < 750 && end < 750,
-                 qPrintable(QStringLiteral("%1 %2").arg(start).arg(end)));
+        QVERIFY2(start < 750 && end < 750, qPrintable(QStringLiteral("%1 %2").arg(start).arg(end)));
         QVERIFY(m_recorder.reports().isEmpty());
         QCOMPARE(PenWidth, qint16(9));
         QCOMPARE(PenColor, 255);

@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc)
 # `make run` installs what building and running the program needs; everything that runs tests
 # installs what they need besides.
 SETUP_FOR ?= run
-test stress sanitize fuzz bench: SETUP_FOR = test
+test stress sanitize fuzz bench package: SETUP_FOR = test
 setup:
 	@bash scripts/setup.sh $(SETUP_FOR)
 
@@ -30,14 +30,20 @@ clean:
 	rm -rf $(BUILD)
 
 # Installs the program for the current user (the program's folder in ~/.local/share/malvora, a
-# menu entry, an icon, AppStream metadata, ~/.local/bin/malvora); uninstall removes exactly that
-# and leaves the drawings in the pictures folder and the settings.
-.PHONY: install uninstall
+# menu entry, an icon, AppStream metadata, ~/.local/bin/malvora) from the install rules'
+# layout for one user; uninstall removes exactly that and leaves the drawings in the pictures
+# folder and the settings. `package` builds the Debian package for a machine's users,
+# $(BUILD)/malvora_<version>_<arch>.deb.
+.PHONY: install uninstall package
 install: build
 	@bash scripts/desktop.sh install $(BUILD)
 
 uninstall:
 	@bash scripts/desktop.sh uninstall
+
+package: build
+	@cd $(BUILD) && cpack -G DEB >cpack.log 2>&1 || { cat cpack.log; exit 1; }
+	@ls $(BUILD)/malvora_*.deb
 
 # Hostile input: the fuzz targets (fuzz/, built with clang and libFuzzer into $(BUILD)/fuzz) and
 # the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/).

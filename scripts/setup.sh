@@ -14,6 +14,7 @@ test_packages=(
     pulseaudio pulseaudio-utils
     cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
     desktop-file-utils appstream
+    dpkg-dev file lintian
     clang libclang-rt-14-dev
 )
 case "${1:-test}" in

@@ -53,11 +53,18 @@ window_geometry "$DRAW"
 DX=$X; DY=$Y
 # The open button: toolbar panel at (25, 297) at the design size, button 2 at (32, 64).
 xdotool mousemove $((DX + 25 + 32 + 24)) $((DY + 297 + 64 + 16)) click 1
+# OK at once: the click makes the lesson window active, which chooses no drawing. Whether it
+# painted anything shows once the next choice is in the preview: the clicks are handled in turn.
+xdotool mousemove $((LX + 91 + 192 + 22)) $((LY + 316 + 56 + 16)) click 1
+xdotool mousemove $((DX + 25 + 32 + 24)) $((DY + 297 + 64 + 16)) click 1
 # The first entry of the list at (16, 8) on the file panel at (91, 316). The program fills the
 # list while it handles the open button's click, before it handles this one.
 xdotool mousemove $((LX + 91 + 16 + 40)) $((LY + 316 + 8 + 8)) click 1
 shot_until chosen pixels_are "$WORK/chosen.png" 0,0,255 $((LX + 100)) $((LY + 100)) \
     || fail "the chosen drawing is not in the preview: $BAD"
+[ "$(pixel "$WORK/chosen.png" $((DX + 790)) $((DY + 590)))" = "255,255,255" ] \
+    || fail "OK with nothing chosen painted a drawing onto the canvas"
+pass "OK on the file panel with nothing chosen painted nothing"
 xdotool mousemove $((LX + 91 + 192 + 22)) $((LY + 316 + 56 + 16)) click 1
 xdotool mousemove $((DX + 700)) $((DY + 100))
 shot_until painted pixels_are "$WORK/painted.png" 0,0,255 $((DX + 230)) $((DY + 590)) $((DX + 790)) $((DY + 170)) \

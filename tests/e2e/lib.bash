@@ -380,3 +380,25 @@ second_copy_ends() {
     [ $code -eq 0 ] || fail "the second copy ended with code $code"
     [ $ELAPSED -lt $((WAIT * 1000 / 3)) ] || fail "the second copy took $ELAPSED ms to end"
 }
+
+# The command of desktop entry $1's Exec line, without the quotes around it.
+desktop_exec() { sed -n 's/^Exec=//p' "$1" | sed 's/^"\(.*\)"$/\1/'; }
+
+# Waits for file $1 to exist and hold something (at most WAIT seconds; the second argument of
+# older callers, a time in tenths of a second, is no longer used).
+wait_file() { eventually test -s "$1"; }
+
+# Saves the drawing of drawing window $1 with Ctrl+S under the name $2 (the name box's title is
+# German, the first language); true once file $3 is a bitmap.
+save_with_ctrl_s() {
+    local win=$1 name=$2 file=$3 box
+    # The keys go out once the window that is to take them has the keyboard.
+    xdotool windowactivate --sync "$win" 2>/dev/null
+    eventually focused "$win" || { echo "the drawing window did not get the keyboard"; return 1; }
+    xdotool key ctrl+s
+    box=$(wait_window "Bild speichern") || { echo "Ctrl+S showed no name box"; return 1; }
+    eventually focused "$box" || { echo "the name box did not get the keyboard"; return 1; }
+    xdotool type --delay 30 "$name"
+    xdotool key Return
+    wait_file "$file" && [ "$(head -c 2 "$file")" = BM ] || { echo "no bitmap $file"; return 1; }
+}

@@ -11,10 +11,8 @@ convert -size 40x30 xc:red "BMP3:$DIST/pics/Bild-$(printf '\xe4').bmp"
 write_settings CShow=0 Sound=0
 start_program odd
 DRAW=$(wait_window "Malvora V") || fail "the drawing window did not appear: $(cat "$WORK/odd.log")"
-for _ in $(seq 60); do
-    [ "$(xdotool search --onlyvisible --name '^Malvora V$' | wc -l)" = 1 ] && break
-    sleep 0.1
-done
+one_drawing_window() { [ "$(xdotool search --onlyvisible --name '^Malvora V$' | wc -l)" = 1 ]; }
+eventually one_drawing_window || fail "not one drawing window"
 xdotool search --onlyvisible --name '^Fehler / Error! $' >/dev/null \
     && fail "a failure was reported: $(cat "$DIST"/*.EPT 2>/dev/null)"
 ls "$DIST"/*.EPT >/dev/null 2>&1 && fail "something was reported: $(cat "$DIST"/*.EPT)"

@@ -80,12 +80,8 @@ save_with_ctrl_s "$WIN" Haus "$PICS/Haus.bmp" || fail "no drawing in $PICS: $(ls
 import -window root "$WORK/saved.png"
 xdotool windowactivate --sync "$WIN" 2>/dev/null
 xdotool key ctrl+o
-for _ in $(seq 50); do
-    import -window root "$WORK/installed.png"
-    images_differ "$WORK/saved.png" "$WORK/installed.png" && break
-    sleep 0.1
-done
-images_differ "$WORK/saved.png" "$WORK/installed.png" || fail "Ctrl+O showed no file panel"
+panel_shown() { import -window root "$WORK/installed.png" && images_differ "$WORK/saved.png" "$WORK/installed.png"; }
+eventually panel_shown || fail "Ctrl+O showed no file panel"
 end_program || fail "the installed program did not end"
 [ -z "$(find /usr/share/malvora /usr/bin -newer "$ENTRY" -name '*.bmp' -o -newer "$ENTRY" -name pics)" ] \
     || fail "the program wrote into /usr"

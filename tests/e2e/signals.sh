@@ -20,23 +20,20 @@ start_drawing() {
     write_settings Sound=-1 CShow=0 "$@"
     start_program "$1"
     DRAW=$(wait_window "Malvora V") || fail "the drawing window did not appear"
-    for _ in $(seq 100); do
-        [ "$(xdotool search --onlyvisible --name '^Malvora V$' | wc -l)" = 1 ] && break
-        sleep 0.1
-    done
+    eventually one_drawing_window || fail "not one drawing window"
 }
+one_drawing_window() { [ "$(xdotool search --onlyvisible --name '^Malvora V$' | wc -l)" = 1 ]; }
 
 # Switches the sound off with toolbar button 6 and waits until the button shows it.
 sound_off() {
     toolbar_button "$DRAW" 6
     import -window root -crop 40x25+$((BX - 20))+$((BY - 12)) "$WORK/on.png"
     xdotool mousemove $BX $BY click 1
-    for _ in $(seq 100); do
-        import -window root -crop 40x25+$((BX - 20))+$((BY - 12)) "$WORK/off.png"
-        images_differ "$WORK/on.png" "$WORK/off.png" && return 0
-        sleep 0.1
-    done
-    fail "the sound button did not change"
+    changed() {
+        import -window root -crop 40x25+$((BX - 20))+$((BY - 12)) "$WORK/off.png" &&
+            images_differ "$WORK/on.png" "$WORK/off.png"
+    }
+    eventually changed || fail "the sound button did not change"
 }
 
 # Waits for the program to end after signal $1; checks status 0, the options and the guard.
@@ -85,13 +82,11 @@ write_settings Sprache=9999
 rm -f "$DIST"/*.EPT
 start_program language
 DLG=$(wait_window "Fehler / Error! ") || fail "no error dialog for Sprache=9999"
+eventually focused "$DLG" || fail "the error dialog did not get the focus"
 window_geometry "$DLG"
 xdotool mousemove $((X + 136 + 44)) $((Y + 276 + 32)) click 1 # Ignore
 DRAW=$(wait_window "Malvora V") || fail "the program did not go on after Ignore"
-for _ in $(seq 60); do
-    [ "$(xdotool search --onlyvisible --name '^Malvora V$' | wc -l)" = 1 ] && break
-    sleep 0.1
-done
+eventually one_drawing_window || fail "not one drawing window"
 xdotool search --onlyvisible --name '^Fehler / Error! $' >/dev/null && fail "a second report came"
 kill -0 $APP 2>/dev/null || fail "the program died after the report"
 [ "$(setting Sprache)" = 0 ] || fail "Sprache is $(setting Sprache), not 0"

@@ -36,7 +36,9 @@ passed=0
 for run in $(seq "$RUNS"); do
     log=$LOGS/run$run.log
     start=$(date +%s)
-    "${on[@]}" ctest --test-dir "$BUILD" -j "$jobs" --timeout 900 --output-on-failure >"$log" 2>&1
+    # The screenshots and logs of an end-to-end test that fails are kept beside the run's log.
+    KEEP_FAILED=$LOGS/run$run-failed "${on[@]}" ctest --test-dir "$BUILD" -j "$jobs" --timeout 900 \
+        --output-on-failure >"$log" 2>&1
     code=$?
     seconds=$(($(date +%s) - start))
     summary=$(grep -E '^[0-9]+% tests passed' "$log" | tail -1)

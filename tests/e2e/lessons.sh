@@ -5,7 +5,7 @@
 source "$(dirname "$0")/lib.bash"
 start_display
 SAVED="$DIST/pics/000-e2e-lessons-$$.bmp"
-trap 'rm -f "$SAVED"; [ -n "${KEEP:-}" ] && cp "$WORK"/*.png "$KEEP"/; cleanup' EXIT
+trap 'status=$?; rm -f "$SAVED"; (exit $status); cleanup' EXIT
 
 start_program first
 DRAW=$(wait_window "Malvora V") || fail "the drawing window did not appear"

@@ -13,6 +13,7 @@ rm -f "$WORK/prog"/*.EPT "$WORK/prog"/*.ERR
 DIST="$WORK/prog"
 
 cleanup() {
+    local status=$?
     for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null; done
     # Whatever has not ended 5 s after being asked to is killed.
     local end=$(($(date +%s) + 5))
@@ -23,6 +24,11 @@ cleanup() {
     for command in "${CLEANUP[@]}"; do eval "$command"; done
     # KEEP=folder keeps the screenshots of a run for looking at.
     [ -n "${KEEP:-}" ] && cp "$WORK"/*.png "$KEEP"/ 2>/dev/null
+    # KEEP_FAILED=folder keeps them only of a test that failed, in a folder named after it.
+    if [ -n "${KEEP_FAILED:-}" ] && [ "$status" != 0 ] && [ "$status" != 77 ]; then
+        local shots="$KEEP_FAILED/$(basename "$0" .sh)-$$"
+        mkdir -p "$shots" && cp "$WORK"/*.png "$WORK"/*.log "$shots"/ 2>/dev/null
+    fi
     rm -rf "$WORK"
 }
 trap cleanup EXIT

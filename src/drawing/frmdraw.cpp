@@ -7,6 +7,7 @@
 #include "base/vbcolor.h"
 #include "controls/languageflag.h"
 #include "controls/vbebutton.h"
+#include "controls/windowmover.h"
 #include "drawing/drawingcanvas.h"
 #include "drawing/drawlayout.h"
 #include "drawing/helpmenu.h"
@@ -53,10 +54,8 @@ frmDraw::frmDraw()
     setObjectName(QStringLiteral("frmDraw"));
     setWindowTitle(QString::fromLatin1(kAppTitle));
     setAttribute(Qt::WA_OpaquePaintEvent);
-    resize(829, 624);
-    setMinimumSize(400, 320);
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    setMinimumSize(kSmallestClientSize);
+    openOnScreen();
 
     m_background.load(QStringLiteral(":/art/background.jpg"));
 
@@ -97,11 +96,84 @@ frmDraw::frmDraw()
 
 void frmDraw::linkLessonWindow()
 {
-    frmPreview::setOwner({this, [this] { return double(m_picPanel->y()); },
+    frmPreview::setOwner({this, [this](const QWidget *except) { return surroundings(except); },
                           [this](const QImage &drawing) { m_picBild->paintPicture(drawing); }});
 }
 
 frmDraw::~frmDraw() = default;
+
+void frmDraw::openOnScreen()
+{
+    resize(kDesignClientSize);
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    // The frame is not known before the window manager has framed the window: a title bar and
+    // borders of up to kFrameAllowance are allowed for. Where the designed window with its frame
+    // does not fit the screen's free area (a netbook), it opens maximised rather than with its
+    // toolbar or canvas off the screen.
+    const QRect available = screen->availableGeometry();
+    const QSize framed = kDesignClientSize + WindowPlace::kFrameAllowance;
+    if (framed.width() > available.width() || framed.height() > available.height()) {
+        move(available.topLeft());
+        setWindowState(Qt::WindowMaximized);
+        m_openedMaximised = true;
+        return;
+    }
+    move(available.center() - rect().center());
+}
+
+WindowPlace::Surroundings frmDraw::surroundings(const QWidget *except) const
+{
+    using WindowPlace::kFrameAllowance;
+    WindowPlace::Surroundings around;
+    const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
+    around.available = s ? s->availableGeometry() : geometry();
+    // The title bar and borders as far as they are known yet.
+    const int side = kFrameAllowance.width() / 2;
+    const QMargins allowance(side, kFrameAllowance.height() - side, side, side);
+    QRect client = geometry();
+    if (m_openedMaximised)
+        client = around.available - allowance; // where the maximised window will be
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    around.client = client;
+    around.frame = client + (frame.isNull() ? allowance : frame);
+    const DrawLayout l = computeDrawLayout(client.width(), client.height(), m_imgLogo[0]->size(),
+                                           m_logosStretched, m_lblCopyright->height());
+    around.toolbar = l.panel.toAlignedRect().translated(client.topLeft());
+    for (QWidget *w : floatingWindows()) {
+        // A window hidden on purpose (the closed palette) takes no room.
+        const bool hidden = w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide);
+        if (w != except && !hidden)
+            around.others.push_back(WindowMover::of(w)->geometry());
+    }
+    return around;
+}
+
+QList<QWidget *> frmDraw::floatingWindows() const
+{
+    QList<QWidget *> windows;
+    for (QWidget *w : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (w->isWindow() && WindowMover::of(w))
+            windows << w;
+    return windows;
+}
+
+// After a change of size or state (maximised, full screen and back) no floating window stays
+// over the title bar, over the toolbar panel or off the screen.
+void frmDraw::keepFloatingWindowsClear()
+{
+    if (!WindowMover::placesKnown())
+        return;
+    for (QWidget *w : floatingWindows()) {
+        if (!w->isVisible())
+            continue;
+        WindowMover *mover = WindowMover::of(w);
+        const QPoint to = WindowPlace::clearPlace(mover->geometry(), surroundings(w));
+        if (to != mover->place())
+            mover->placeAt(to);
+    }
+}
 
 void frmDraw::buildPanel()
 {
@@ -224,6 +296,10 @@ void frmDraw::Form_Resize()
             showPalette();
     });
     update();
+    if (m_clearAfterResize && isVisible()) {
+        m_clearAfterResize = false;
+        keepFloatingWindowsClear();
+    }
 }
 
 void frmDraw::switchFullScreen()
@@ -244,13 +320,26 @@ void frmDraw::showOwned(QWidget *window)
 void frmDraw::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+    if (event->type() == QEvent::WindowStateChange) {
+        // The new size may be reported before the new state or after it.
+        keepFloatingWindowsClear();
+        m_clearAfterResize = true;
+    }
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        // The floating windows stay above this one whatever came between: a dialog, a
+        // question, a click on this window.
+        for (QWidget *w : floatingWindows())
+            if (w->isVisible())
+                w->raise();
         Form_Activate();
+    }
 }
 
 void frmDraw::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    if (m_openedMaximised && isVisible() && size() != kDesignClientSize)
+        m_openedMaximised = false;
     Form_Resize();
 }
 

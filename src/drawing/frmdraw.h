@@ -2,6 +2,7 @@
 
 #include "base/forms.h"
 #include "controls/languageflag.h"
+#include "controls/windowplace.h"
 #include "drawing/toolbutton.h"
 
 #include <QImage>
@@ -47,6 +48,9 @@ public:
     void Form_Resize();
     // Full screen and back (F11); the layout pass fills whatever the window gets.
     void switchFullScreen();
+    // This window on the screen as the floating windows place themselves by it, with the
+    // floating windows other than `except`.
+    WindowPlace::Surroundings surroundings(const QWidget *except) const;
     // The texts of the current language and its logo (drawtexts.cpp); a flag's click.
     void Sprache();
     void imgLang_Click(int index);
@@ -76,6 +80,9 @@ private:
     void switchOtherWindowsTexts();
     static void setStartPointer(Qt::CursorShape shape);
     void linkLessonWindow();
+    void openOnScreen();
+    QList<QWidget *> floatingWindows() const;
+    void keepFloatingWindowsClear();
     void showOwned(QWidget *window);
 
     DrawingCanvas *m_picBild = nullptr;
@@ -92,6 +99,8 @@ private:
     QPixmap m_backdrop; // the background stretched over the client area by the last layout pass
     qint16 m_drawActive = 0;
     bool m_logosStretched = false;
+    bool m_openedMaximised = false; // until the window manager reports the maximised size
+    bool m_clearAfterResize = false;
     bool m_closing = false;
     bool m_inSprache = false;
 };

@@ -6,6 +6,7 @@ packages=(
     cmake g++ make pkg-config
     qt6-base-dev qt6-multimedia-dev qt6-svg-dev libsndfile1-dev libbenchmark-dev
     xvfb xauth xdotool wmctrl x11-utils imagemagick openbox
+    weston xwayland qt6-wayland
     pulseaudio pulseaudio-utils
     cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
     fonts-dejavu-core fonts-symbola

@@ -43,7 +43,9 @@ namespace {
 // known yet.
 QRect titleBar(const Surroundings &around)
 {
-    const int top = std::min(around.frame.top(), around.client.top() - kFrameAllowance.height());
+    const int top = around.frame.top() < around.client.top()
+                        ? around.frame.top()
+                        : around.client.top() - kFrameAllowance.height();
     return QRect(QPoint(around.frame.left(), top),
                  QPoint(around.frame.right(), around.client.top() - 1));
 }

@@ -19,6 +19,7 @@
 #include "print/drucker.h"
 
 #include <QCloseEvent>
+#include <QWindowStateChangeEvent>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QLabel>
@@ -132,10 +133,13 @@ WindowPlace::Surroundings frmDraw::surroundings(const QWidget *except) const
     // The title bar and borders as far as they are known yet.
     const int side = kFrameAllowance.width() / 2;
     const QMargins allowance(side, kFrameAllowance.height() - side, side, side);
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const bool framed = !frame.isNull() || (windowHandle() && windowHandle()->isExposed());
     QRect client = geometry();
     if (m_openedMaximised)
         client = around.available - allowance; // where the maximised window will be
-    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    else if (!framed)
+        client.translate(allowance.left(), allowance.top()); // asked for the frame's corner
     around.client = client;
     around.frame = client + (frame.isNull() ? allowance : frame);
     const DrawLayout l = computeDrawLayout(client.width(), client.height(), m_imgLogo[0]->size(),
@@ -159,8 +163,33 @@ QList<QWidget *> frmDraw::floatingWindows() const
     return windows;
 }
 
-// After a change of size or state (maximised, full screen and back) no floating window stays
-// over the title bar, over the toolbar panel or off the screen.
+// A change of state (maximised, full screen and back) is reported in parts: the new size may
+// come before the new state or after it, and the new position after both. The floating
+// windows are kept clear once the window has its new place as a whole.
+bool frmDraw::settledInState() const
+{
+    const QScreen *s = screen();
+    if (!s)
+        return true;
+    if (windowState() & Qt::WindowFullScreen)
+        return geometry() == s->geometry();
+    if (windowState() & Qt::WindowMaximized)
+        return frameGeometry() == s->availableGeometry() ||
+               (frameGeometry() == geometry() && s->availableGeometry().contains(geometry()) &&
+                width() == s->availableGeometry().width());
+    return !m_normalPlace.isValid() || geometry() == m_normalPlace;
+}
+
+void frmDraw::clearWhenSettled()
+{
+    if (!m_clearPending || !isVisible() || !settledInState())
+        return;
+    m_clearPending = false;
+    keepFloatingWindowsClear();
+}
+
+// After a change of state no floating window stays over the title bar, over the toolbar panel
+// or off the screen.
 void frmDraw::keepFloatingWindowsClear()
 {
     if (!WindowMover::placesKnown())
@@ -296,10 +325,7 @@ void frmDraw::Form_Resize()
             showPalette();
     });
     update();
-    if (m_clearAfterResize && isVisible()) {
-        m_clearAfterResize = false;
-        keepFloatingWindowsClear();
-    }
+    clearWhenSettled();
 }
 
 void frmDraw::switchFullScreen()
@@ -321,9 +347,11 @@ void frmDraw::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange) {
-        // The new size may be reported before the new state or after it.
-        keepFloatingWindowsClear();
-        m_clearAfterResize = true;
+        const auto *change = static_cast<QWindowStateChangeEvent *>(event);
+        if (!(change->oldState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+            m_normalPlace = normalGeometry();
+        m_clearPending = true;
+        clearWhenSettled();
     }
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
         // The floating windows stay above this one whatever came between: a dialog, a
@@ -341,6 +369,12 @@ void frmDraw::resizeEvent(QResizeEvent *event)
     if (m_openedMaximised && isVisible() && size() != kDesignClientSize)
         m_openedMaximised = false;
     Form_Resize();
+}
+
+void frmDraw::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    clearWhenSettled();
 }
 
 void frmDraw::paintEvent(QPaintEvent *event)

@@ -67,6 +67,7 @@ public:
 protected:
     void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
@@ -82,6 +83,8 @@ private:
     void linkLessonWindow();
     void openOnScreen();
     QList<QWidget *> floatingWindows() const;
+    bool settledInState() const;
+    void clearWhenSettled();
     void keepFloatingWindowsClear();
     void showOwned(QWidget *window);
 
@@ -100,7 +103,8 @@ private:
     qint16 m_drawActive = 0;
     bool m_logosStretched = false;
     bool m_openedMaximised = false; // until the window manager reports the maximised size
-    bool m_clearAfterResize = false;
+    bool m_clearPending = false; // a change of state not yet met by the floating windows
+    QRect m_normalPlace;         // the client area before it was maximised or full screen
     bool m_closing = false;
     bool m_inSprache = false;
 };

@@ -34,8 +34,8 @@ sleep 0.8
 texts_seen de
 # The English flag on the toolbar panel: index 1 at (68, 234), 32 x 20.
 window_geometry "$DRAW"
-m=$(( (WIDTH * 3 + 50) / 100 ))
-xdotool mousemove $((X + m + 68 + 16)) $((Y + HEIGHT - (3 * m + 1) / 2 - 289 + 234 + 10)) click 1
+draw_layout "$WIDTH" "$HEIGHT"
+xdotool mousemove $((X + PANEL_X + 68 + 16)) $((Y + PANEL_Y + 234 + 10)) click 1
 for _ in $(seq 20); do [ "$(setting Sprache)" = 1 ] && break; sleep 0.05; done
 [ "$(setting Sprache)" = 1 ] || fail "the English flag did not store the language at once"
 sleep 0.3

@@ -3,6 +3,7 @@
 #include "controls/vbebutton.h"
 #include "drawing/drawingcanvas.h"
 #include "drawing/frmdraw.h"
+#include "lessons/frmpreview.h"
 #include "palette/colorfield.h"
 #include "palette/frmcolor.h"
 #include "palette/palettegeometry.h"
@@ -314,13 +315,23 @@ private Q_SLOTS:
         QVERIFY(recorder.reports().isEmpty());
     }
 
+    // Run natively under Wayland by the end-to-end test of Wayland desktops, where no program
+    // learns where its windows are: the places stored before stay as they were.
     void unloadingWritesThePlaceInTwips()
     {
-        frmColor *palette = reload();
+        frmColor *palette = reload("[Optionen]\nCLeft=1500\nCTop=3000\nPLeft=4500\nPTop=3300\n");
+        QVERIFY(palette);
         palette->move(120, 230);
         palette->unload();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (frmPreview *lesson = frmPreview::loadedInstance())
+            lesson->unload();
         const QByteArray ini = SettingsFixture::readIni();
+        if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+            QVERIFY2(ini.contains("CLeft=1500") && ini.contains("CTop=3000"), ini.constData());
+            QVERIFY2(ini.contains("PLeft=4500") && ini.contains("PTop=3300"), ini.constData());
+            return;
+        }
         QVERIFY2(ini.contains("CLeft=1800"), ini.constData());
         QVERIFY2(ini.contains("CTop=3450"), ini.constData());
         QCOMPARE(frmColor::load()->pos(), QPoint(120, 230)); // read back in the next run

@@ -28,7 +28,7 @@ QRect availableAt(const QRect &window, const QScreen *fallback = nullptr);
 
 // The most a window manager's title bar and borders are taken to add to a client area while the
 // real frame is not known yet.
-inline constexpr QSize kFrameAllowance(16, 40);
+inline constexpr QSize kFrameAllowance(10, 40);
 
 // The drawing window as the floating windows see it, all in screen pixels.
 struct Surroundings

@@ -1,6 +1,7 @@
 #include "drawing/frmdraw.h"
 
 #include "app/allgemein.h"
+#include "app/config.h"
 #include "app/playwav.h"
 #include "base/artcolors.h"
 #include "base/procedure.h"
@@ -16,10 +17,10 @@
 #include "drawing/toolbarpanel.h"
 #include "drawing/toolbarshortcuts.h"
 #include "lessons/frmpreview.h"
+#include "lessons/lessonlayout.h"
 #include "print/drucker.h"
 
 #include <QCloseEvent>
-#include <QWindowStateChangeEvent>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QLabel>
@@ -27,6 +28,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
+#include <QWindowStateChangeEvent>
 
 using namespace Allgemein;
 
@@ -56,6 +58,10 @@ frmDraw::frmDraw()
     setWindowTitle(QString::fromLatin1(kAppTitle));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(kSmallestClientSize);
+    m_settleTimer = new QTimer(this);
+    m_settleTimer->setSingleShot(true);
+    m_settleTimer->setInterval(150);
+    connect(m_settleTimer, &QTimer::timeout, this, &frmDraw::clearIfSettled);
     openOnScreen();
 
     m_background.load(QStringLiteral(":/art/background.jpg"));
@@ -121,7 +127,16 @@ void frmDraw::openOnScreen()
         m_openedMaximised = true;
         return;
     }
-    move(available.center() - rect().center());
+    // Centred, unless a lesson window without a place of its own would then have no room
+    // beside it while it would have room with this window against the screen's right edge.
+    QRect frame(QPoint(), framed);
+    frame.moveCenter(available.center());
+    const int lessonWidth = LessonLayout::windowSize(Allgemein::sizeFlag != 0).width();
+    const int free = available.width() - framed.width();
+    if (free / 2 < lessonWidth && free >= lessonWidth &&
+        Allgemein::GetOption(QStringLiteral("PLeft"), QString()).isEmpty())
+        frame.moveRight(available.right());
+    move(frame.topLeft());
 }
 
 WindowPlace::Surroundings frmDraw::surroundings(const QWidget *except) const
@@ -182,7 +197,15 @@ bool frmDraw::settledInState() const
 
 void frmDraw::clearWhenSettled()
 {
-    if (!m_clearPending || !isVisible() || !settledInState())
+    // A window manager may pass through other states on the way (full screen from maximised
+    // goes by the normal window): the check waits until the reports have stopped for a moment.
+    if (m_clearPending && isVisible())
+        m_settleTimer->start();
+}
+
+void frmDraw::clearIfSettled()
+{
+    if (!m_clearPending || !settledInState())
         return;
     m_clearPending = false;
     keepFloatingWindowsClear();

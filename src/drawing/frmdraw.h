@@ -15,6 +15,7 @@
 class DrawingCanvas;
 class HelpMenu;
 class QLabel;
+class QTimer;
 class ToolbarCommands;
 class ToolbarPanel;
 class vbeButton;
@@ -85,6 +86,7 @@ private:
     QList<QWidget *> floatingWindows() const;
     bool settledInState() const;
     void clearWhenSettled();
+    void clearIfSettled();
     void keepFloatingWindowsClear();
     void showOwned(QWidget *window);
 
@@ -103,8 +105,9 @@ private:
     qint16 m_drawActive = 0;
     bool m_logosStretched = false;
     bool m_openedMaximised = false; // until the window manager reports the maximised size
-    bool m_clearPending = false; // a change of state not yet met by the floating windows
-    QRect m_normalPlace;         // the client area before it was maximised or full screen
+    bool m_clearPending = false;    // a change of state not yet met by the floating windows
+    QRect m_normalPlace;            // the client area before it was maximised or full screen
+    QTimer *m_settleTimer = nullptr;
     bool m_closing = false;
     bool m_inSprache = false;
 };

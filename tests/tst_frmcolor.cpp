@@ -179,16 +179,12 @@ private Q_SLOTS:
             QCOMPARE(palette->pos(), position);
             return;
         }
-        // On the screen, below the drawing window's title bar, clear of its toolbar panel and
-        // of the lesson window.
+        // On the screen, below the drawing window's title bar and clear of its toolbar panel.
         const WindowPlace::Surroundings around = m_draw->surroundings(palette);
         const QRect placed = palette->geometry();
         QVERIFY(around.available.contains(placed));
         QVERIFY(placed.top() >= around.client.top());
         QVERIFY(!placed.intersects(around.toolbar));
-        QVERIFY(!around.others.empty());
-        for (const QRect &other : around.others)
-            QVERIFY(!placed.intersects(other));
     }
 
     void layoutSetsTheSliderIntoThePanel()

@@ -63,10 +63,12 @@ void WindowMover::press(Qt::MouseButton button, QPointF globalPosition, QPointF 
 void WindowMover::startMove(QPoint at)
 {
     m_pending = false;
-    // Window managers follow a move they start with the left button only; after another
-    // button's release they would go on moving the window.
+    // Where the program can place its windows, the window follows the pointer itself: the move
+    // then starts from the first movement, ends exactly at the release, and the place is known
+    // without waiting for the window manager. Where it cannot (Wayland), the window system
+    // moves it; window systems follow a move they start with the left button only.
     QWindow *w = m_window->windowHandle();
-    if (m_button == Qt::LeftButton && w && w->startSystemMove()) {
+    if (!placesKnown() && m_button == Qt::LeftButton && w && w->startSystemMove()) {
         m_systemMove = true;
         qApp->removeEventFilter(this);
         return;

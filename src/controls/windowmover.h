@@ -10,9 +10,9 @@ class QWidget;
 // window's place as the program knows it.
 //
 // The move starts at the first movement with the button held, so that a press and release sent
-// together (a touchpad's tap) never leave the window following the pointer. The window system
-// moves it where it can (the left button); otherwise the window follows the pointer itself until
-// the release.
+// together (a touchpad's tap) never leave the window following the pointer. The window follows
+// the pointer itself until the release, or, where no program may place its windows (Wayland),
+// the window system moves it.
 //
 // The place known is the one the program gave the window, or where the user moved it. The
 // position a window manager reports can lag behind the screen, or be the one inside the frame it

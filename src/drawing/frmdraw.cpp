@@ -1,7 +1,6 @@
 #include "drawing/frmdraw.h"
 
 #include "app/allgemein.h"
-#include "app/config.h"
 #include "app/playwav.h"
 #include "base/artcolors.h"
 #include "base/procedure.h"
@@ -127,14 +126,13 @@ void frmDraw::openOnScreen()
         m_openedMaximised = true;
         return;
     }
-    // Centred, unless a lesson window without a place of its own would then have no room
-    // beside it while it would have room with this window against the screen's right edge.
+    // Centred, unless the lesson window would then have no room beside it while it would have
+    // room with this window against the screen's right edge.
     QRect frame(QPoint(), framed);
     frame.moveCenter(available.center());
     const int lessonWidth = LessonLayout::windowSize(Allgemein::sizeFlag != 0).width();
     const int free = available.width() - framed.width();
-    if (free / 2 < lessonWidth && free >= lessonWidth &&
-        Allgemein::GetOption(QStringLiteral("PLeft"), QString()).isEmpty())
+    if (free / 2 < lessonWidth && free >= lessonWidth)
         frame.moveRight(available.right());
     move(frame.topLeft());
 }
@@ -188,10 +186,13 @@ bool frmDraw::settledInState() const
         return true;
     if (windowState() & Qt::WindowFullScreen)
         return geometry() == s->geometry();
-    if (windowState() & Qt::WindowMaximized)
-        return frameGeometry() == s->availableGeometry() ||
-               (frameGeometry() == geometry() && s->availableGeometry().contains(geometry()) &&
-                width() == s->availableGeometry().width());
+    if (windowState() & Qt::WindowMaximized) {
+        // The whole free area but the frame, whose extents Qt may still hold from before.
+        const QRect free = s->availableGeometry();
+        return free.contains(geometry()) &&
+               width() >= free.width() - WindowPlace::kFrameAllowance.width() &&
+               height() >= free.height() - WindowPlace::kFrameAllowance.height();
+    }
     return !m_normalPlace.isValid() || geometry() == m_normalPlace;
 }
 

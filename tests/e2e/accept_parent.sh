@@ -48,7 +48,7 @@ pass "the English flag: the language kept at once, and the logo, tooltips and he
 # --- Everything changed, ended, started again: it comes back exactly as it was left. ---------
 window_geometry "$PAL"; PX=$X; PY=$Y
 xdotool mousemove $((PX + 10)) $((PY + 80)) mousedown 1
-for i in 1 2 3 4 5; do xdotool mousemove $((PX + 10 + i * 10)) $((PY + 80 + i * 60)); sleep 0.05; done
+for i in 1 2 3 4 5; do xdotool mousemove $((PX + 10 - i * 10)) $((PY + 80 + i * 60)); sleep 0.05; done
 xdotool mouseup 1
 sleep 0.3
 window_geometry "$PAL"

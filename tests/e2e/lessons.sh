@@ -10,14 +10,15 @@ trap 'rm -f "$SAVED"; [ -n "${KEEP:-}" ] && cp "$WORK"/*.png "$KEEP"/; cleanup' 
 # Crops the preview's inner area (at 18, 18 in the lesson window) from a screenshot.
 preview_crop() { convert "$1" -crop "396x296+$(($2 + 18))+$(($3 + 18))" +repage "$4"; }
 
+# A stored place (990, 0 twips) is taken as it is.
+write_settings PLeft=990 PTop=0
 start_program first
 DRAW=$(wait_window "Malvora V") || fail "the drawing window did not appear"
 LESSON=$(lesson_window) || fail "the lesson window did not appear"
 sleep 0.5
 window_geometry "$LESSON"
 LX=$X; LY=$Y
-# The default top lies above the screen at this size; the window comes down to the top edge.
-[ "$LX" = 66 ] && [ "$LY" = 0 ] || fail "lesson window at $LX,$LY, not at 66,0"
+[ "$LX" = 66 ] && [ "$LY" = 0 ] || fail "lesson window at $LX,$LY, not at its stored 66,0"
 stacking=$(xprop -root _NET_CLIENT_LIST_STACKING | tr -d ',' | awk '{for (i = 5; i <= NF; i++) print $i}')
 draw_at=$(echo "$stacking" | grep -n "$(printf '0x%x' "$DRAW")" | cut -d: -f1)
 lesson_at=$(echo "$stacking" | grep -n "$(printf '0x%x' "$LESSON")" | cut -d: -f1)

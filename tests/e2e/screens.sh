@@ -35,9 +35,54 @@ title_bar() {
 # True when the rectangles (left top width height) $1-$4 and $5-$8 overlap.
 overlap() { [ "$1" -lt $(($5 + $7)) ] && [ "$5" -lt $(($1 + $3)) ] && [ "$2" -lt $(($6 + $8)) ] && [ "$6" -lt $(($2 + $4)) ]; }
 
+# True when both floating windows lie on the screen, off the title bar and off the toolbar panel
+# at TX, TY; else REASON says which does not.
+floating_clear() {
+    local id
+    for id in "$LESSON" "$PAL"; do
+        window_geometry "$id"
+        REASON="a floating window ${WIDTH}x$HEIGHT at $X,$Y"
+        [ $X -ge 0 ] && [ $Y -ge 0 ] && [ $((X + WIDTH)) -le $SW ] && [ $((Y + HEIGHT)) -le $SH ] \
+            || { REASON="$REASON is off the screen"; return 1; }
+        [ "$TITLE_H" -gt 0 ] && overlap $X $Y $WIDTH $HEIGHT $TITLE_L $TITLE_T $TITLE_W $TITLE_H \
+            && { REASON="$REASON covers the title bar"; return 1; }
+        overlap $X $Y $WIDTH $HEIGHT $TX $TY 169 289 \
+            && { REASON="$REASON covers the toolbar panel at $TX,$TY"; return 1; }
+    done
+    return 0
+}
+
+# True when screenshot $1 shows the canvas of the drawing window at DX, DY (DW x DH) whole, 4:3,
+# in the bottom right corner with its margins, below the logo and clear of the toolbar panel;
+# sets CL, CT, CW, CH, or REASON.
+canvas_right() {
+    local shot=$1 cx=$((DX + DW - LM - 4)) cy=$((DY + DH - LM - 4)) cr cb p
+    white_run "$shot" $cx $cy row; CL=$RUN_FROM; cr=$RUN_TO
+    white_run "$shot" $cx $cy column; CT=$RUN_FROM; cb=$RUN_TO
+    [ $CL -ge 0 ] || { REASON="no canvas at the bottom right ($(pixel "$shot" $cx $cy))"; return 1; }
+    CW=$((cr - CL + 1)); CH=$((cb - CT + 1))
+    REASON="the canvas ${CW}x$CH at $CL,$CT"
+    # Whole: a band of the frame shows on all four sides, so nothing cuts it off.
+    for p in "$((CL - 2)) $cy" "$((cr + 2)) $cy" "$cx $((CT - 2))" "$cx $((cb + 2))" \
+             "$((CL + CW / 2)) $((CT - 2))" "$((CL + 2)) $((CT - 2))"; do
+        [ "$(pixel "$shot" $p)" = "$GOLD" ] \
+            || { REASON="$REASON is not framed at ($p): $(pixel "$shot" $p)"; return 1; }
+    done
+    [ $((cr + 1)) -ge $((DX + DW - LM - 1)) ] && [ $((cr + 1)) -le $((DX + DW - LM + 1)) ] \
+        && [ $((cb + 1)) -ge $((DY + DH - LM - 1)) ] && [ $((cb + 1)) -le $((DY + DH - LM + 1)) ] \
+        || { REASON="$REASON does not end a margin of $LM from the corner"; return 1; }
+    p=$((3 * CW - 4 * CH))
+    [ ${p#-} -le 7 ] || { REASON="$REASON is not 4:3"; return 1; }
+    [ $CT -gt $((DY + LOGO_BOTTOM)) ] || { REASON="$REASON is not below the logo's bottom $((DY + LOGO_BOTTOM))"; return 1; }
+    [ $((TX + 169)) -le $CL ] || { REASON="$REASON meets the toolbar panel"; return 1; }
+    overlap $TX $TY 169 289 $((DX + LOGO_LEFT)) $((DY + LM)) $((DW - LM - LOGO_LEFT)) $((LOGO_BOTTOM - LM)) \
+        && { REASON="the toolbar panel reaches the logo"; return 1; }
+    return 0
+}
+
 # Every check of one state $1 of the drawing window.
 check_state() {
-    local state=$1 name="$SIZE-$1" id w cx cy cl cr ct cb
+    local name="$SIZE-$1"
     window_geometry "$DRAW"
     local DX=$X DY=$Y DW=$WIDTH DH=$HEIGHT
     title_bar
@@ -46,41 +91,21 @@ check_state() {
     [ $DX -ge 0 ] && [ $((DY - FT)) -ge 0 ] && [ $((DX + DW + FR)) -le $SW ] && [ $((DY + DH + FB)) -le $SH ] \
         || fail "$name: the drawing window ${DW}x$DH at $DX,$DY does not lie on the screen"
     [ $((TY + 289)) -le $SH ] || fail "$name: the toolbar panel runs off the screen"
-    # The floating windows: on the screen, off the title bar and the toolbar panel.
-    for id in "$LESSON" "$PAL"; do
-        window_geometry "$id"
-        [ $X -ge 0 ] && [ $Y -ge 0 ] && [ $((X + WIDTH)) -le $SW ] && [ $((Y + HEIGHT)) -le $SH ] \
-            || fail "$name: a floating window ${WIDTH}x$HEIGHT at $X,$Y is off the screen"
-        [ "$TITLE_H" -gt 0 ] && overlap $X $Y $WIDTH $HEIGHT $TITLE_L $TITLE_T $TITLE_W $TITLE_H \
-            && fail "$name: a floating window at $X,$Y covers the title bar"
-        overlap $X $Y $WIDTH $HEIGHT $TX $TY 169 289 \
-            && fail "$name: a floating window at $X,$Y covers the toolbar panel at $TX,$TY"
-    done
-    # The canvas, with the floating windows out of the way for the screenshot.
+    # The floating windows: on the screen, off the title bar and the toolbar panel (after a
+    # change of state the program moves them once the window manager is done).
+    for _ in $(seq 50); do floating_clear && break; sleep 0.1; done
+    floating_clear || fail "$name: $REASON"
+    # The canvas, with the floating windows out of the way for the screenshot, once the
+    # window has painted its new size.
     xdotool windowunmap --sync "$LESSON" windowunmap --sync "$PAL"
-    import -window root "$WORK/$name.png"
-    xdotool windowmap --sync "$LESSON" windowmap --sync "$PAL"
-    cx=$((DX + DW - LM - 4)); cy=$((DY + DH - LM - 4))
-    white_run "$WORK/$name.png" $cx $cy row; cl=$RUN_FROM; cr=$RUN_TO
-    white_run "$WORK/$name.png" $cx $cy column; ct=$RUN_FROM; cb=$RUN_TO
-    [ $cl -ge 0 ] || fail "$name: no canvas at the bottom right ($(pixel "$WORK/$name.png" $cx $cy))"
-    local cw=$((cr - cl + 1)) ch=$((cb - ct + 1))
-    # Whole: a band of the frame shows on all four sides, so nothing cuts it off.
-    for p in "$((cl - 2)) $((cy))" "$((cr + 2)) $cy" "$cx $((ct - 2))" "$cx $((cb + 2))" \
-             "$((cl + cw / 2)) $((ct - 2))" "$((cl + 2)) $((ct - 2))"; do
-        [ "$(pixel "$WORK/$name.png" $p)" = "$GOLD" ] \
-            || fail "$name: the canvas ${cw}x$ch at $cl,$ct is not framed at ($p): $(pixel "$WORK/$name.png" $p)"
+    for _ in $(seq 30); do
+        import -window root "$WORK/$name.png"
+        canvas_right "$WORK/$name.png" && break
+        sleep 0.1
     done
-    [ $((cr + 1)) -ge $((DX + DW - LM - 1)) ] && [ $((cr + 1)) -le $((DX + DW - LM + 1)) ] \
-        && [ $((cb + 1)) -ge $((DY + DH - LM - 1)) ] && [ $((cb + 1)) -le $((DY + DH - LM + 1)) ] \
-        || fail "$name: the canvas ends at $cr,$cb, not a margin of $LM from the corner"
-    local ratio=$((3 * cw - 4 * ch))
-    [ ${ratio#-} -le 7 ] || fail "$name: the canvas is ${cw}x$ch, not 4:3"
-    [ $ct -gt $((DY + LOGO_BOTTOM)) ] || fail "$name: the canvas's top $ct is not below the logo's bottom $((DY + LOGO_BOTTOM))"
-    [ $((TX + 169)) -le $cl ] || fail "$name: the toolbar panel reaches the canvas"
-    overlap $TX $TY 169 289 $((DX + LOGO_LEFT)) $((DY + LM)) $((DW - LM - LOGO_LEFT)) $((LOGO_BOTTOM - LM)) \
-        && fail "$name: the toolbar panel reaches the logo"
-    echo "$name: canvas ${cw}x$ch at $cl,$ct; toolbar at $TX,$TY; logo bottom $((DY + LOGO_BOTTOM))"
+    xdotool windowmap --sync "$LESSON" windowmap --sync "$PAL"
+    canvas_right "$WORK/$name.png" || fail "$name: $REASON"
+    echo "$name: canvas ${CW}x$CH at $CL,$CT; toolbar at $TX,$TY; logo bottom $((DY + LOGO_BOTTOM))"
 }
 
 # Waits until the drawing window's client area is $1 x $2 (or at least that, with "min").

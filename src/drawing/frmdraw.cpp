@@ -28,6 +28,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
+#include <utility>
 
 using namespace Allgemein;
 
@@ -359,12 +360,40 @@ void frmDraw::switchFullScreen()
 
 void frmDraw::showOwned(QWidget *window)
 {
-    // A window shown before this one is on the screen would be mapped first, and the window
-    // manager would not keep it above its owner: the first pass shows it once this window is up.
-    if (windowHandle() && windowHandle()->isVisible())
+    // A window mapped before this one is managed by the window manager is not kept above it
+    // (a dialog of the first layout pass can run the event loop that early): windows it owns
+    // are shown once this window is on the screen.
+    if (windowHandle() && windowHandle()->isExposed()) {
         window->show();
-    else
-        QTimer::singleShot(0, window, [window] { window->show(); });
+        window->raise();
+        return;
+    }
+    if (!m_waitingToShow.contains(window))
+        m_waitingToShow << window;
+    if (!m_watchingExposure) {
+        m_watchingExposure = true;
+        create();
+        windowHandle()->installEventFilter(this);
+    }
+}
+
+bool frmDraw::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == windowHandle() && event->type() == QEvent::Expose &&
+        windowHandle()->isExposed() && !m_waitingToShow.isEmpty())
+        showWaitingWindows();
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmDraw::showWaitingWindows()
+{
+    const QList<QPointer<QWidget>> waiting = std::exchange(m_waitingToShow, {});
+    for (QWidget *window : waiting) {
+        if (window) {
+            window->show();
+            window->raise();
+        }
+    }
 }
 
 void frmDraw::changeEvent(QEvent *event)

@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QPixmap>
+#include <QPointer>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -52,6 +53,8 @@ public:
     // This window on the screen as the floating windows place themselves by it, with the
     // floating windows other than `except`.
     WindowPlace::Surroundings surroundings(const QWidget *except) const;
+    // Shows a window this one owns above it, once this one is on the screen.
+    void showOwned(QWidget *window);
     // The texts of the current language and its logo (drawtexts.cpp); a flag's click.
     void Sprache();
     void imgLang_Click(int index);
@@ -69,6 +72,7 @@ protected:
     void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
@@ -88,7 +92,7 @@ private:
     void clearWhenSettled();
     void clearIfSettled();
     void keepFloatingWindowsClear();
-    void showOwned(QWidget *window);
+    void showWaitingWindows();
 
     DrawingCanvas *m_picBild = nullptr;
     QImage m_picOld;
@@ -108,6 +112,8 @@ private:
     bool m_clearPending = false;    // a change of state not yet met by the floating windows
     QRect m_normalPlace;            // the client area before it was maximised or full screen
     QTimer *m_settleTimer = nullptr;
+    QList<QPointer<QWidget>> m_waitingToShow; // until this window is on the screen
+    bool m_watchingExposure = false;
     bool m_closing = false;
     bool m_inSprache = false;
 };

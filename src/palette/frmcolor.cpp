@@ -119,26 +119,17 @@ void frmColor::showOwned()
 {
     frmColor *palette = load();
     // Owned by the drawing window, so that it floats above it.
-    QWidget *owner = frmDraw::loadedInstance();
-    if (owner && palette->parentWidget() != owner) {
+    frmDraw *owner = frmDraw::loadedInstance();
+    if (!owner) {
+        palette->show();
+        return;
+    }
+    if (palette->parentWidget() != owner) {
         const QPoint at = palette->pos();
         palette->setParent(owner, palette->windowFlags());
         palette->move(at);
     }
-    if (owner && !owner->isVisible()) {
-        // The drawing window's first layout runs before it is on screen; a window it owns that
-        // is mapped before it ends up below it. Show the palette once the drawing window is up.
-        QMetaObject::invokeMethod(
-            palette,
-            [palette] {
-                palette->show();
-                palette->raise();
-            },
-            Qt::QueuedConnection);
-        return;
-    }
-    palette->show();
-    palette->raise();
+    owner->showOwned(palette);
 }
 
 qint32 frmColor::twipsPerPixel(Qt::Orientation orientation) const

@@ -55,10 +55,10 @@ at_place "$PAL" 400,450 || fail "after the drag the palette followed the pointer
 pass "a drag on the background moved the palette with the pointer from the first movement"
 end_program || fail "the program did not end"
 
-# --- The size button under load, right after the lesson window is up. ----------------------
+# --- The size button under load (two busy loops a core), right after the lesson window is up.
 LOAD=()
-for _ in $(seq "$(nproc)"); do ( while :; do :; done ) & LOAD+=($!); PIDS+=($!); done
-for run in 1 2 3 4; do
+for _ in $(seq $((2 * $(nproc)))); do ( while :; do :; done ) & LOAD+=($!); PIDS+=($!); done
+for run in 1 2 3 4 5; do
     write_settings Sound=0 CShow=0 PLeft=6000 PTop=4500 # the lesson window at (400, 300)
     start_program "load$run"
     LESSON=$(lesson_window 440 420) || fail "no lesson window under load"
@@ -73,7 +73,7 @@ for run in 1 2 3 4; do
     end_program || fail "the program did not end under load"
 done
 kill "${LOAD[@]}"
-pass "under load the size button kept the lesson window's corner at 400,300 in 4 runs"
+pass "under load the size button kept the lesson window's corner at 400,300 in 5 runs"
 
 # --- After the error dialogs of start-up, and after the drawing window is activated. -------
 write_settings Sound=0 CShow=-1 Width=fünf

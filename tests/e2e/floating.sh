@@ -2,8 +2,8 @@
 # The floating windows keep their place and their order: a quick click on a palette swatch
 # (press and release sent together, as a touchpad's tap) leaves the palette where it is while the
 # pointer goes on moving, and a drag still moves it from the first movement; the size button
-# under CPU load keeps the lesson window's top left corner; after the error dialogs of start-up
-# and after the drawing window is activated both windows stay above it.
+# under CPU load keeps the lesson window's top left corner; after the error dialogs of start-up,
+# after the drawing window is activated and after the end question both windows stay above it.
 source "$(dirname "$0")/lib.bash"
 start_display
 need xprop
@@ -100,6 +100,14 @@ xdotool windowactivate --sync "$DRAW"
 for _ in $(seq 30); do above "$LESSON" "$DRAW" && above "$PAL" "$DRAW" && break; sleep 0.1; done
 above "$LESSON" "$DRAW" && above "$PAL" "$DRAW" \
     || fail "the activated drawing window covers a floating window: $(xprop -root _NET_CLIENT_LIST_STACKING) (drawing window $DRAW, lesson window $LESSON, palette $PAL)"
+# The end question, answered No (Escape).
+wmctrl -c "Malvora V"
+QUESTION=$(wait_window "Malvora") || fail "closing asked no question"
+xdotool windowactivate --sync "$QUESTION" key Escape
+for _ in $(seq 30); do xwininfo -id "$QUESTION" >/dev/null 2>&1 || break; sleep 0.1; done
+for _ in $(seq 30); do above "$LESSON" "$DRAW" && above "$PAL" "$DRAW" && break; sleep 0.1; done
+above "$LESSON" "$DRAW" && above "$PAL" "$DRAW" || fail "after the end question a floating window lies below the drawing window"
+kill -0 "$APP" || fail "No to the end question ended the program"
 end_program || fail "the program did not end"
-pass "after $answered error dialogs and after the drawing window was activated both floating windows stayed above it"
+pass "after $answered error dialogs, after the drawing window was activated and after the end question both floating windows stayed above it"
 echo "4 passed, 0 failed"

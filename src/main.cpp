@@ -25,6 +25,7 @@ void choosePlatform()
 int main(int argc, char *argv[])
 {
     choosePlatform();
+    expectDisplay();
     QApplication app(argc, argv);
     prepareApplication(app);
     // The start window shows the drawing window when it closes.

@@ -1,8 +1,10 @@
 #include "lessons/filelistbox.h"
 
 #include "base/failure.h"
+#include "platform/outsidefile.h"
 
 #include <QDir>
+#include <QFocusEvent>
 
 FileListBox::FileListBox(QWidget *parent) : QListWidget(parent)
 {
@@ -19,22 +21,39 @@ void FileListBox::refresh()
 {
     clear();
     const QDir dir(m_folder);
-    if (m_folder.isEmpty() || !dir.exists())
+    if (m_folder.isEmpty() || !dir.exists()) {
+        if (m_missingIsEmpty && !m_folder.isEmpty())
+            return;
         throw Failure::pathNotFound();
-    // Name filters match without regard to case, as the file systems of the pictures' origin do.
-    addItems(dir.entryList({m_pattern}, QDir::Files, QDir::Name | QDir::IgnoreCase));
+    }
+    // Each item shows the name as it reads and keeps it byte for byte, also one that is not
+    // UTF-8, so that the file it names can be opened.
+    for (const QString &name : OutsideFile::fileNames(m_folder, m_pattern)) {
+        auto *entry = new QListWidgetItem(OutsideFile::displayName(name), this);
+        entry->setData(Qt::UserRole, name);
+    }
+}
+
+void FileListBox::focusInEvent(QFocusEvent *event)
+{
+    // An item view makes its first entry current when it gets the focus other than by the mouse,
+    // as when its window becomes active, and that would choose a drawing nobody chose. Taken as
+    // focus by the mouse, it leaves the list without a current entry; the first key that moves
+    // in the list then goes to the first entry.
+    QFocusEvent byMouse(event->type(), Qt::MouseFocusReason);
+    QListWidget::focusInEvent(&byMouse);
 }
 
 QString FileListBox::fileName() const
 {
     const QListWidgetItem *item = currentItem();
-    return item ? item->text() : QString();
+    return item ? item->data(Qt::UserRole).toString() : QString();
 }
 
 QStringList FileListBox::fileNames() const
 {
     QStringList names;
     for (int i = 0; i < count(); ++i)
-        names << item(i)->text();
+        names << item(i)->data(Qt::UserRole).toString();
     return names;
 }

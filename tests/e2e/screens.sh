@@ -128,7 +128,9 @@ wait_state() {
 passed=0
 for SIZE in 1024x600 1366x768 1920x1080 1280x1024; do
     SW=${SIZE%x*}; SH=${SIZE#*x}
+    rm -f "$WORK/display" # the number the last screen's X server wrote
     SCREEN_SIZE=$SIZE start_display
+    XSERVER=${PIDS[-2]} WM=${PIDS[-1]}
     write_settings Sound=0 CShow=-1
     start_program "$SIZE"
     DRAW=$(wait_window "Malvora V") || fail "$SIZE: the drawing window did not appear"
@@ -160,8 +162,8 @@ for SIZE in 1024x600 1366x768 1920x1080 1280x1024; do
     fi
     [ -n "${MALVORA_SHOTS:-}" ] && cp "$WORK/$SIZE"-*.png "$MALVORA_SHOTS/"
     end_program || fail "$SIZE: the program did not end"
-    # This screen's X server and window manager are the last two started.
-    kill "${PIDS[-1]}" "${PIDS[-2]}" 2>/dev/null
+    kill "$WM" "$XSERVER" 2>/dev/null
+    wait_exit "$XSERVER" 50 || fail "$SIZE: the X server did not end"
     pass "$SIZE: the canvas, the toolbar and the floating windows in their places in every state"
     passed=$((passed + 1))
 done

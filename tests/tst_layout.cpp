@@ -132,6 +132,100 @@ private Q_SLOTS:
         }
     }
 
+    // Default places worked out by hand for a drawing window at its design size (client area
+    // 829 x 624, an openbox frame of 1, 1, 20, 5, the toolbar panel at (25, 298) of it).
+    void floatingDefaults_data()
+    {
+        using WindowPlace::Side;
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QPoint>("client");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QPoint>("designed");
+        QTest::addColumn<bool>("palette");
+        QTest::addColumn<QRect>("other");
+        QTest::addColumn<QPoint>("place");
+        const QSize lesson(440, 420), palette(626, 169);
+        QTest::newRow("1920 x 1080: the lesson window beside the frame, at the client's top")
+            << QRect(0, 0, 1920, 1080) << QPoint(546, 248) << lesson << QPoint(612, 76) << false
+            << QRect() << QPoint(545 - 440, 248);
+        QTest::newRow("1920 x 1080: the palette above the frame, where it was designed across")
+            << QRect(0, 0, 1920, 1080) << QPoint(546, 248) << palette << QPoint(708, 333) << true
+            << QRect(105, 248, 440, 420) << QPoint(708, 228 - 169);
+        // No room on any side: lowered below the title bar it would cover the toolbar panel
+        // (294 ... 462), so it goes a margin to its right.
+        QTest::newRow("1366 x 768: the lesson window over the canvas, right of the toolbar")
+            << QRect(0, 0, 1366, 768) << QPoint(269, 92) << lesson << QPoint(335, -80) << false
+            << QRect() << QPoint(463 + 25, 92);
+        // At its designed place it would cover the lesson window's preview, below the lesson
+        // window left of 463 the toolbar panel: below it, right of the toolbar.
+        QTest::newRow("1366 x 768: the palette below the lesson window, right of the toolbar")
+            << QRect(0, 0, 1366, 768) << QPoint(269, 92) << palette << QPoint(431, 177) << true
+            << QRect(488, 92, 440, 420) << QPoint(488, 512);
+    }
+    void floatingDefaults()
+    {
+        using WindowPlace::Side;
+        QFETCH(QRect, available);
+        QFETCH(QPoint, client);
+        QFETCH(QSize, size);
+        QFETCH(QPoint, designed);
+        QFETCH(bool, palette);
+        QFETCH(QRect, other);
+        QFETCH(QPoint, place);
+        WindowPlace::Surroundings around;
+        around.available = available;
+        around.client = QRect(client, QSize(829, 624));
+        around.frame = around.client.adjusted(-1, -20, 1, 5);
+        around.toolbar = QRect(client + QPoint(25, 298), QSize(169, 289));
+        if (!other.isNull())
+            around.others.push_back(other);
+        static constexpr Side kLesson[] = {Side::Left, Side::Right, Side::Below, Side::Above};
+        static constexpr Side kPalette[] = {Side::Above, Side::Below, Side::Right, Side::Left};
+        const QPoint at = palette ? WindowPlace::defaultPlace(size, designed, kPalette, around)
+                                  : WindowPlace::defaultPlace(size, designed, kLesson, around);
+        QCOMPARE(at, place);
+    }
+
+    // After a change of state: a window on the screen and clear stays; one over the title bar
+    // comes down below it; one over the toolbar panel goes a margin right of it.
+    void floatingWindowsKeptClear_data()
+    {
+        QTest::addColumn<QRect>("client");
+        QTest::addColumn<QRect>("frame");
+        QTest::addColumn<QRect>("toolbar");
+        QTest::addColumn<QRect>("window");
+        QTest::addColumn<QPoint>("place");
+        // 1280 x 1024 maximised under a title bar of 19.
+        const QRect maxClient(0, 19, 1280, 1005), maxFrame(0, 0, 1280, 1024);
+        const QRect maxToolbar(38, 678, 169, 289);
+        QTest::newRow("clear of everything, it stays")
+            << maxClient << maxFrame << maxToolbar << QRect(100, 100, 626, 169) << QPoint(100, 100);
+        QTest::newRow("over the maximised title bar, it comes down below it")
+            << maxClient << maxFrame << maxToolbar << QRect(608, 11, 626, 169) << QPoint(608, 19);
+        // 1366 x 768 full screen: no frame; the toolbar panel at (41, 418).
+        const QRect full(0, 0, 1366, 768);
+        QTest::newRow("over the full screen's toolbar panel, it goes right of it")
+            << full << full << QRect(41, 418, 169, 289) << QRect(1, 215, 440, 420)
+            << QPoint(210 + 41, 215);
+        QTest::newRow("off the screen, it comes back onto it")
+            << full << full << QRect(41, 418, 169, 289) << QRect(1200, 700, 240, 270)
+            << QPoint(1366 - 240, 768 - 270);
+    }
+    void floatingWindowsKeptClear()
+    {
+        QFETCH(QRect, client);
+        QFETCH(QRect, frame);
+        QFETCH(QRect, toolbar);
+        QFETCH(QRect, window);
+        QFETCH(QPoint, place);
+        WindowPlace::Surroundings around;
+        around.available = QRect(frame.topLeft(), frame.size()).united(client);
+        around.client = client;
+        around.frame = frame;
+        around.toolbar = toolbar;
+        QCOMPARE(WindowPlace::clearPlace(window, around), place);
+    }
+
     void keepInside_data()
     {
         const QRect screen(0, 0, 1280, 1024);

@@ -22,6 +22,22 @@ qint32 twipsPerPixel(const QScreen *screen, Qt::Orientation orientation)
                                                        : screen->logicalDotsPerInchY());
 }
 
+QPoint pixelsFromTwips(QPoint twips, const QScreen *screen)
+{
+    return QPoint(int(roundHalfEven(double(twips.x()) / twipsPerPixel(screen, Qt::Horizontal))),
+                  int(roundHalfEven(double(twips.y()) / twipsPerPixel(screen, Qt::Vertical))));
+}
+
+Surroundings screenOnly(const QScreen *screen)
+{
+    Surroundings around;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen)
+        around.available = around.frame = around.client = screen->availableGeometry();
+    return around;
+}
+
 QPoint keepInside(const QRect &window, const QRect &area)
 {
     const int x = std::max(area.left(), std::min(window.left(), area.right() + 1 - window.width()));

@@ -18,6 +18,9 @@ qint32 twipsPerPixel(double dotsPerInch);
 // The same for a screen's horizontal or vertical resolution; 15 without a screen.
 qint32 twipsPerPixel(const QScreen *screen, Qt::Orientation orientation = Qt::Horizontal);
 
+// A place on the screen in twips as pixels, halves rounded to the even neighbour.
+QPoint pixelsFromTwips(QPoint twips, const QScreen *screen);
+
 // `window` moved as little as needed to lie inside `area`; a window larger than the area keeps
 // its top left corner in it.
 QPoint keepInside(const QRect &window, const QRect &area);
@@ -39,6 +42,9 @@ struct Surroundings
     QRect toolbar;             // its toolbar panel
     std::vector<QRect> others; // floating windows already placed
 };
+
+// A screen's free area with no drawing window on it (before it is loaded).
+Surroundings screenOnly(const QScreen *screen);
 
 enum class Side { Left, Right, Above, Below };
 

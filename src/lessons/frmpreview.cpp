@@ -136,8 +136,7 @@ void frmPreview::Form_Load()
     });
     proc.step(70, [&] {
         // A stored place is taken as it is; ResizePreview keeps the window on the screen.
-        m_mover->placeAt(QPoint(int(roundHalfEven(double(left) / twipsPerPixel(Qt::Horizontal))),
-                                int(roundHalfEven(double(top) / twipsPerPixel(Qt::Vertical)))));
+        m_mover->placeAt(WindowPlace::pixelsFromTwips(QPoint(left, top), screen()));
     });
     proc.step(80, [this] { ResizePreview(); });
     proc.step(90, [this] { m_picPanel[0]->show(); });
@@ -159,12 +158,7 @@ void frmPreview::Form_Unload()
 WindowPlace::Surroundings frmPreview::surroundings() const
 {
     const LessonOwner &o = owner();
-    if (o.surroundings)
-        return o.surroundings(this);
-    WindowPlace::Surroundings around;
-    if (const QScreen *s = QGuiApplication::primaryScreen())
-        around.available = around.frame = around.client = s->availableGeometry();
-    return around;
+    return o.surroundings ? o.surroundings(this) : WindowPlace::screenOnly(screen());
 }
 
 // Left at 8 % of the drawing window's width, and so high above its toolbar panel that the
@@ -179,9 +173,7 @@ QPoint frmPreview::defaultPlace() const
     const QPoint twips =
         defaultPositionTwips(around.client.width() * tppX,
                              around.toolbar.top() - around.client.top(), tppY, height() * tppY);
-    const QPoint designed =
-        around.client.topLeft() + QPoint(int(roundHalfEven(double(twips.x()) / tppX)),
-                                         int(roundHalfEven(double(twips.y()) / tppY)));
+    const QPoint designed = around.client.topLeft() + pixelsFromTwips(twips, screen());
     static constexpr Side kSides[] = {Side::Left, Side::Right, Side::Below, Side::Above};
     return WindowPlace::defaultPlace(windowSize(Allgemein::sizeFlag != 0), designed, kSides,
                                      around);

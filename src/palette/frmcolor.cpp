@@ -144,19 +144,12 @@ QPoint frmColor::defaultPlace() const
 {
     using namespace WindowPlace;
     const frmDraw *draw = frmDraw::loadedInstance();
-    Surroundings around;
-    if (draw) {
-        around = draw->surroundings(this);
-    } else if (const QScreen *s = QGuiApplication::primaryScreen()) {
-        around.available = around.frame = around.client = s->availableGeometry();
-    }
+    const Surroundings around = draw ? draw->surroundings(this) : screenOnly(screen());
     const qint32 tppX = twipsPerPixel(Qt::Horizontal);
     const qint32 tppY = twipsPerPixel(Qt::Vertical);
     const QPoint twips = PaletteGeometry::defaultPosition(around.client.width() * tppX,
                                                           width() * tppX, height() * tppY);
-    const QPoint designed =
-        around.client.topLeft() + QPoint(int(roundHalfEven(double(twips.x()) / tppX)),
-                                         int(roundHalfEven(double(twips.y()) / tppY)));
+    const QPoint designed = around.client.topLeft() + pixelsFromTwips(twips, screen());
     static constexpr Side kSides[] = {Side::Above, Side::Below, Side::Right, Side::Left};
     return WindowPlace::defaultPlace(size(), designed, kSides, around);
 }
@@ -184,9 +177,7 @@ void frmColor::Form_Load()
         top = toInt32(Allgemein::GetOption("CTop", QString::number(place.y() * tppY)));
     });
     proc.step(70, [&] {
-        const QRect window(
-            QPoint(int(roundHalfEven(double(left) / tppX)), int(roundHalfEven(double(top) / tppY))),
-            size());
+        const QRect window(WindowPlace::pixelsFromTwips(QPoint(left, top), screen()), size());
         // A place off every screen (a monitor no longer there, an edited setting) would leave
         // the child without a palette: keep the window inside the screen's available area.
         m_mover->placeAt(WindowPlace::keepInside(window, WindowPlace::availableAt(window)));

@@ -75,7 +75,9 @@ for title in "Malvora V" Palette; do
     grep -q "set_title(\"$title\")" "$WORK/native.log" || fail "no window \"$title\" natively"
 done
 # Each window attaches what it painted.
-[ "$(grep -c 'wl_surface@[0-9]*\.attach' "$WORK/native.log")" -ge 3 ] || fail "the windows drew nothing"
+attached() { [ "$(grep -c 'wl_surface@[0-9]*\.attach' "$WORK/native.log")" -ge 3 ]; }
+for _ in $(seq 150); do attached && break; sleep 0.1; done
+attached || fail "the windows drew nothing"
 stop
 [ "$(places)" = "$before" ] || fail "the stored places changed: $(places)"
 # The palette and the lesson window end as at the end of a run: the places stored stay.

@@ -30,6 +30,7 @@ void setUp()
 frmDraw *showDrawingWindow(bool fullScreen)
 {
     Allgemein::SoundOn = kFalse;
+    Allgemein::PenWidth = kPenWidth;
     frmDraw *form = frmDraw::load();
     if (fullScreen)
         form->showFullScreen();

@@ -14,6 +14,9 @@ namespace BenchApp {
 // The resources, and the language files from the program's folder (MALVORA_DIST_DIR).
 void setUp();
 
+// The pen width of the benchmarks' strokes.
+inline constexpr int kPenWidth = 5;
+
 // The drawing window loaded and shown, with sound off, full screen when asked; returns once it
 // is exposed and its layout has settled.
 frmDraw *showDrawingWindow(bool fullScreen);

@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMouseEvent>
+#include <QTemporaryDir>
 #include <QTest>
 #include <ctime>
 
@@ -19,6 +20,9 @@ namespace BenchApp {
 
 void setUp()
 {
+    // Whatever the windows store goes to a folder of the benchmark's own, never the user's.
+    static QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
     malvoraInitResources();
     const QString dist = qEnvironmentVariable("MALVORA_DIST_DIR", QStringLiteral(MALVORA_DIST_DIR));
     const auto &names = LangTable::kFileNames;

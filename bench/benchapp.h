@@ -11,7 +11,8 @@ class frmDraw;
 // figures.
 namespace BenchApp {
 
-// The resources, and the language files from the program's folder (MALVORA_DIST_DIR).
+// The resources, the language files from the program's folder (MALVORA_DIST_DIR), and a settings
+// folder of the benchmark's own.
 void setUp();
 
 // The pen width of the benchmarks' strokes.

@@ -80,10 +80,13 @@ measure() {
     local win
     win=$(find_window "$title") || { echo "$name: no window \"$title\"" >&2; tail -3 "$WORK/$name.log" >&2; kill "$pid"; return 1; }
     sleep 1.5
-    local rss uss
+    local rss uss dirty
     rss=$(awk '/^VmRSS/ {printf "%.1f", $2 / 1024}' "/proc/$pid/status")
-    # Private memory: the pages no other process shares, clean and dirty.
+    # Private memory (USS): the pages no other process shares, clean and dirty. The clean ones are
+    # mostly library code that no other process on the machine has mapped at the time, so the
+    # dirty ones alone (heap, pictures, data) are given too: they do not depend on what else runs.
     uss=$(awk '/^Private_(Clean|Dirty)/ {s += $2} END {printf "%.1f", s / 1024}' "/proc/$pid/smaps_rollup")
+    dirty=$(awk '/^Private_Dirty/ {printf "%.1f", $2 / 1024}' "/proc/$pid/smaps_rollup")
     before=$(all_ns "$pid"); sleep 3; after=$(all_ns "$pid")
     local idle_cpu=$(( (after - before) / 3000 )) # microseconds per second
     window_geometry "$win"
@@ -103,7 +106,7 @@ measure() {
     lag=$(( (last_t - t_end) / 1000 ))
     xdotool mouseup 1
     local per_move=$(( (after - before) / 200 / 1000 )) # microseconds
-    echo "$name ${mapped:--} ${idle:--} $rss $uss $idle_cpu $per_move $lag" >>"$RESULTS"
+    echo "$name ${mapped:--} ${idle:--} $rss $uss $dirty $idle_cpu $per_move $lag" >>"$RESULTS"
     local children
     children=$(ps -o pid= --ppid "$pid" 2>/dev/null)
     kill "$pid" $children 2>/dev/null; wait "$pid" 2>/dev/null
@@ -119,12 +122,12 @@ for run in $(seq "$RUNS"); do
     [ -n "$peer" ] && measure kolourpaint class:kolourpaint 380 90 kolourpaint
 done
 # One line per program: the medians, and under them each as a multiple of the bare widget's.
-printf '%-12s %9s %9s %8s %8s %13s %11s %7s\n' program "mapped ms" "idle ms" "RSS MB" "USS MB" \
-    "idle CPU us/s" "CPU/move us" "lag ms"
+printf '%-12s %9s %9s %9s %9s %9s %9s %9s %9s\n' program "mapped ms" "idle ms" "RSS MB" \
+    "USS MB" "dirty MB" "idleCPU/s" "CPU/move" "lag ms"
 declare -A FLOOR_OF
 for name in bare scribble malvora $peer; do
     line=$(printf '%-12s' "$name") times=$(printf '%-12s' "  x bare")
-    for col in 2 3 4 5 6 7 8; do
+    for col in 2 3 4 5 6 7 8 9; do
         m=$(awk -v n="$name" -v c=$col '$1 == n {print $c}' "$RESULTS" | median)
         [ "$name" = bare ] && FLOOR_OF[$col]=$m
         line+=$(printf ' %9s' "$m")
@@ -134,7 +137,9 @@ for name in bare scribble malvora $peer; do
     echo "$line"
     [ "$name" != bare ] && echo "$times"
 done
-echo "(median of $RUNS runs; Xvfb 1280x1024 with openbox; the drag: 200 moves 10 ms apart)"
+echo "(median of $RUNS runs; Xvfb 1280x1024 with openbox; the drag: 200 moves 10 ms apart;"
+echo " idle CPU in us per second, CPU per move in us of the main thread; x bare: the bare widget's"
+echo " figure times this)"
 # MEASURE_RESULTS=file keeps every run's figures.
 [ -n "${MEASURE_RESULTS:-}" ] && cp "$RESULTS" "$MEASURE_RESULTS"
 exit 0

@@ -32,7 +32,8 @@ void DrawingCanvas::ensureImageCovers(const QSize &size)
     const QSize wanted = (size * dpr).expandedTo(m_image.size());
     if (wanted == m_image.size() && qFuzzyCompare(m_image.devicePixelRatio(), dpr))
         return;
-    QImage grown(wanted, QImage::Format_ARGB32_Premultiplied);
+    // Opaque: a picture of it is drawn over another by copying, not blending (undo, clear).
+    QImage grown(wanted, QImage::Format_RGB32);
     grown.setDevicePixelRatio(dpr);
     grown.fill(kBackColor);
     if (!m_image.isNull()) {
@@ -116,9 +117,23 @@ QImage DrawingCanvas::image() const
 void DrawingCanvas::clear()
 {
     closeSegmentPainter();
-    m_image.fill(kBackColor);
-    if (!m_picture.isNull()) {
+    if (m_picture.isNull() || m_picture.hasAlphaChannel()) {
+        m_image.fill(kBackColor);
+        if (!m_picture.isNull()) {
+            QPainter p(&m_image);
+            p.drawImage(QPointF(0, 0), m_picture);
+        }
+    } else {
+        // An opaque picture replaces the pixels it covers: only the rest of the image is filled,
+        // a pixel into the picture's area so that no rounding leaves a seam, before it is copied.
         QPainter p(&m_image);
+        const QSizeF all = QSizeF(m_image.size()) / m_image.devicePixelRatio();
+        const QSizeF covered = QSizeF(m_picture.size()) / m_picture.devicePixelRatio();
+        const qreal right = std::max<qreal>(0, covered.width() - 1);
+        const qreal below = std::max<qreal>(0, covered.height() - 1);
+        p.fillRect(QRectF(right, 0, all.width() - right, all.height()), kBackColor);
+        p.fillRect(QRectF(0, below, all.width(), all.height() - below), kBackColor);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
         p.drawImage(QPointF(0, 0), m_picture);
     }
     update();

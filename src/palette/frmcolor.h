@@ -53,7 +53,6 @@ private:
     QLabel *m_lblWidth = nullptr;
     QLabel *m_lblFCol = nullptr;
     vbeButton *m_vbeButton = nullptr;
-    QImage m_imgBg;
     QPixmap m_backdrop;     // what the layout painted: background and the slider's two outlines
     bool m_ownMove = false; // moving the window ourselves where the system cannot
     QPointF m_moveGrab;     // pointer position relative to the window's top-left corner

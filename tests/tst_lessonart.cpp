@@ -84,6 +84,8 @@ private Q_SLOTS:
     void stepPixels_data();
     void stepPixels();
     void lineColoursNeverLeak();
+    void thinLinesAreThickened_data();
+    void thinLinesAreThickened();
     void titleIsRead();
     void faultyLessonIsReported_data();
     void faultyLessonIsReported();
@@ -157,6 +159,34 @@ void TestLessonArt::lineColoursNeverLeak()
     const int newInFinished =
         countPixels(band(strip, 5), [](QRgb p) { return p == kNewLineColour; });
     QCOMPARE(newInFinished, 0);
+}
+
+void TestLessonArt::thinLinesAreThickened_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("wide"); // pixels off the line's middle still mostly covered by it
+
+    QTest::newRow("a thin width on the shape") << "<path d='M100 100 H300' stroke-width='1'/>" << 2;
+    QTest::newRow("a thin width in a style")
+        << "<path d='M100 100 H300' style='stroke-width:2'/>" << 2;
+    QTest::newRow("no width at all") << "<path d='M100 100 H300'/>" << 2;
+    QTest::newRow("a wide line stays as wide")
+        << "<path d='M100 100 H300' stroke-width='12'/>" << 5;
+}
+
+void TestLessonArt::thinLinesAreThickened()
+{
+    QFETCH(QString, line);
+    QFETCH(int, wide);
+    QString svg = kFixture;
+    svg.replace("<circle cx='100' cy='100' r='40' fill='none' stroke='#00ff00'/>",
+                "<g stroke='#333' fill='none'>" + line + "</g>");
+    svg.replace("<g id='step0' stroke-width='6'>", "<g id='step0'>");
+    const QImage image = renderLessonStep(LessonSource::fromData(svg.toUtf8(), "a.svg"), 0);
+    // Antialiased: a pixel more than half covered keeps less than half of the white's green.
+    for (int dy : {-wide, wide})
+        QVERIFY2(qGreen(image.pixel(200, 100 + dy)) < 128, qPrintable(QString::number(dy)));
+    QCOMPARE(QColor(image.pixel(200, 100 + wide + 3)).name(), QColor(Qt::white).name());
 }
 
 void TestLessonArt::titleIsRead()

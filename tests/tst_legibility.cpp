@@ -614,14 +614,17 @@ void TestLegibility::faultsAreFound_data()
     QTest::addColumn<QString>("fault"); // empty: none expected
 
     QTest::newRow("a clean lesson") << fixture(kGoodOutline) << QString();
+    // Lines are drawn at least 5.5 px wide; thinner ones come from a shape scaled down.
     QTest::newRow("a thin line") << fixture(kGoodOutline,
-                                            "<path d='M 170 130 L 280 180' stroke-width='3'/>")
+                                            "<path d='M 340 260 L 560 360' stroke-width='6' "
+                                            "transform='scale(0.5)'/>")
                                  << "step 1: a line near (224, 154) is 1.5 px wide";
-    QTest::newRow("a speck") << fixture(kGoodOutline,
-                                        "<circle cx='230' cy='160' r='1.5' stroke-width='4'/>")
-                             << "step 1: a dot near (229, 159) is 3 × 3 px";
+    QTest::newRow("a speck") << fixture(kGoodOutline, "<circle r='5' stroke-width='8' "
+                                                      "transform='translate(230 160) scale(0.3)'/>")
+                             << "step 1: a dot near (229, 159) is 3 × 2 px";
     QTest::newRow("a ring that closes up")
-        << fixture(kGoodOutline, "<circle cx='230' cy='160' r='4.5' stroke-width='4'/>")
+        << fixture(kGoodOutline, "<circle r='9' stroke-width='8' "
+                                 "transform='translate(230 160) scale(0.5)'/>")
         << "step 1: a ring near (229, 159) is open only 2 × 2 px";
     QTest::newRow("a dense zigzag")
         << fixture(kGoodOutline, "<path d='M 205 185 l 6 -24 l 6 24 l 6 -24 l 6 24 l 6 -24 l 6 24 "

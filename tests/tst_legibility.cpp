@@ -53,8 +53,10 @@ constexpr int kMaxOnEarlier = 22;
 // a row of buttons, the dots on a hem.
 constexpr int kMaxMarks = 5;
 constexpr int kJoin = 20;
-// Lines wider than this in the large preview are fills, not outlines.
+// In the finished picture, dark paint wider than this in the large preview, or within this reach
+// of the outlines, is a fill, not an outline.
 constexpr double kMaxOutline = 11;
+constexpr int kFillReach = 3;
 } // namespace Legibility
 
 namespace {
@@ -401,6 +403,19 @@ QStringList judge(const std::vector<Step> &steps, int k)
     const Coverage smallInk = newInk(step.small);
     const Coverage largeInk = newInk(step.large);
 
+    // In the finished picture, dark paint that meets the outlines fills the shape they draw.
+    const Coverage linesBefore = coverage(steps[std::max(k - 1, 0)].large.plain, [](QRgb p) {
+        return std::max(redCover(p), darkCover(p));
+    });
+    const auto touchesLines = [&](const std::vector<QPoint> &mark) {
+        for (const QPoint &p : mark)
+            for (int dy = -kFillReach; dy <= kFillReach; ++dy)
+                for (int dx = -kFillReach; dx <= kFillReach; ++dx)
+                    if (linesBefore.at(p.x() + dx, p.y() + dy) >= 0.5f)
+                        return true;
+        return false;
+    };
+
     // Marks, counted and placed in the large preview.
     Pieces marks = pieces(largeInk.width(), largeInk.height(),
                           [&](int x, int y) { return largeInk.at(x, y) >= 0.5f; });
@@ -409,7 +424,7 @@ QStringList judge(const std::vector<Step> &steps, int k)
         // Antialiasing specks of a few pixels are no marks; a fill is no outline.
         if (mark.size() < 6)
             continue;
-        if (finished && medianWidth(largeInk, mark) > kMaxOutline)
+        if (finished && (medianWidth(largeInk, mark) > kMaxOutline || touchesLines(mark)))
             continue;
         kept.push_back(mark);
     }

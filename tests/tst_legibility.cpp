@@ -37,8 +37,9 @@ constexpr int kMinDetail = 4;
 constexpr int kMinHole = 3;
 constexpr int kPinhole = 8;
 // Paper between the strokes of one mark narrower than about 2 pixels at the small size (a dense
-// zigzag, teeth too close together) fills in; this many such pixels in one mark are too many.
-constexpr int kMaxPinched = 14;
+// zigzag, teeth or a stick drawn as two close lines) fills in; more such pixels than this in one
+// mark are too many. (The crown's points and the drum's cord have up to 24 and read well.)
+constexpr int kMaxPinched = 30;
 // In the large preview a new line within this distance of a grid line merges with it ...
 constexpr int kGridNear = 2;
 // ... and may do so for this long at most (a line crossing the grid touches it for its width).

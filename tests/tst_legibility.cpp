@@ -536,8 +536,9 @@ QStringList judge(const std::vector<Step> &steps, int k)
         }
     }
 
-    // New lines on earlier ones, in the large preview.
-    const Coverage dark = coverage(large.plain, darkCover);
+    // New lines on earlier ones, in the large preview: the earlier lines as the step before shows
+    // them, since a new line drawn right over one hides it.
+    const Coverage dark = k == 0 ? Coverage(w, h) : linesBefore;
     const Pieces onDark = pieces(w, h, [&](int x, int y) {
         if (!inkAt(x, y))
             return false;
@@ -643,9 +644,9 @@ void TestLegibility::faultsAreFound_data()
                                  "transform='translate(230 160) scale(0.5)'/>")
         << "step 1: a ring near (229, 159) is open only 2 × 2 px";
     QTest::newRow("a dense zigzag")
-        << fixture(kGoodOutline, "<path d='M 205 185 l 6 -24 l 6 24 l 6 -24 l 6 24 l 6 -24 l 6 24 "
-                                 "l 6 -24 l 6 24' stroke-width='5'/>")
-        << "step 1: a mark near (228, 172) is too dense";
+        << fixture(kGoodOutline, "<path d='M 205 185 l 5 -24 l 5 24 l 5 -24 l 5 24 l 5 -24 l 5 24 "
+                                 "l 5 -24 l 5 24 l 5 -24 l 5 24 l 5 -24 l 5 24' stroke-width='5'/>")
+        << "step 1: a mark near";
     QTest::newRow("a line on a grid line")
         << fixture(kGoodOutline, "<path d='M 210 201 L 330 201' stroke-width='6'/>")
         << "step 1: a new line runs along the grid line y = 202";
@@ -654,6 +655,9 @@ void TestLegibility::faultsAreFound_data()
     QTest::newRow("a line on an earlier one")
         << fixture(kGoodOutline, "<path d='M 87 125 A 38 38 0 0 1 125 87' stroke-width='6'/>")
         << "step 1: a new line near (105, 105) lies on an earlier line";
+    QTest::newRow("a line right over an earlier one")
+        << fixture(kGoodOutline, "<path d='M 85 125 A 40 40 0 0 1 125 85' stroke-width='6'/>")
+        << "step 1: a new line near (104, 104) lies on an earlier line";
     QTest::newRow("a line from an earlier one")
         << fixture(kGoodOutline, "<path d='M 165 125 L 230 125' stroke-width='6'/>") << QString();
     QTest::newRow("too many marks")

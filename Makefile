@@ -26,14 +26,20 @@ clean:
 	rm -rf $(BUILD)
 
 # Installs the program for the current user (the program's folder in ~/.local/share/malvora, a
-# menu entry, an icon, AppStream metadata, ~/.local/bin/malvora); uninstall removes exactly that
-# and leaves the drawings in the pictures folder and the settings.
-.PHONY: install uninstall
+# menu entry, an icon, AppStream metadata, ~/.local/bin/malvora) from the install rules'
+# layout for one user; uninstall removes exactly that and leaves the drawings in the pictures
+# folder and the settings. `package` builds the Debian package for a machine's users,
+# $(BUILD)/malvora_<version>_<arch>.deb.
+.PHONY: install uninstall package
 install: build
 	@bash scripts/desktop.sh install $(BUILD)
 
 uninstall:
 	@bash scripts/desktop.sh uninstall
+
+package: build
+	@cd $(BUILD) && cpack -G DEB >cpack.log 2>&1 || { cat cpack.log; exit 1; }
+	@ls $(BUILD)/malvora_*.deb
 
 # Hostile input: the fuzz targets (fuzz/, built with clang and libFuzzer into $(BUILD)/fuzz) and
 # the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/).

@@ -4,10 +4,12 @@
 #   scripts/desktop.sh install <build folder>
 #   scripts/desktop.sh uninstall
 #
-# The program's folder goes to $XDG_DATA_HOME/malvora (~/.local/share/malvora when unset): the
-# executable, the language files, the help page and the pictures folder pics/, where the child's
-# drawings are saved. Beside it: a desktop entry, the icon in the hicolor theme, AppStream
-# metadata and a launcher ~/.local/bin/malvora. Every file and folder the install puts there is
+# What is installed is the install rules' layout for one user (component "user" of
+# cmake/Install.cmake, with the user's data folder as the prefix): the program's folder in
+# $XDG_DATA_HOME/malvora (~/.local/share/malvora when unset) with the executable, the language
+# files, the help page and the pictures folder pics/, where the child's drawings are saved;
+# beside it a desktop entry, the icon in the hicolor theme and AppStream metadata. The script
+# adds a launcher ~/.local/bin/malvora. Every file and folder the install puts there is
 # listed in the program's folder (.installed); uninstall removes exactly those, and never the
 # pictures folder with its drawings, nor the settings in $XDG_CONFIG_HOME/Malvora V.
 set -euo pipefail
@@ -24,18 +26,6 @@ DATA=$(data_home)
 PROG="$DATA/malvora"
 BIN="${HOME:?HOME is not set}/.local/bin"
 MANIFEST="$PROG/.installed"
-
-# The desktop entry's Exec value: the program's path, quoted. A path with a character that the
-# entry's quoting would have to escape is refused rather than guessed at.
-exec_value() {
-    case "$1" in
-    *[\\\"\`\$%]* | *$'\n'*)
-        echo "Cannot install into $PROG: its path holds one of \\ \" \` \$ % or a line break." >&2
-        exit 1
-        ;;
-    esac
-    printf '"%s"' "$1"
-}
 
 # Creates folder $1 and its missing parents, noting in $created each one it made.
 make_dir() {
@@ -63,40 +53,26 @@ put_file() {
 
 install_program() {
     local build=${1:?usage: $0 install <build folder>}
-    local dist="$build/dist" desk="$build/desktop"
-    [ -x "$dist/malvora" ] || { echo "No program in $dist: build it first (make build)." >&2; exit 1; }
-    [ -f "$desk/app-id" ] || { echo "No desktop files in $desk: build them first." >&2; exit 1; }
-    local id
-    id=$(cat "$desk/app-id")
-    exec_value "$PROG/malvora" >/dev/null # refuses an unusable path before anything is made
+    [ -x "$build/dist/malvora" ] && [ -f "$build/cmake_install.cmake" ] \
+        || { echo "No program in $build: build it first (make build)." >&2; exit 1; }
     created=() files=()
     local old=()
     [ -f "$MANIFEST" ] && mapfile -t old <"$MANIFEST"
 
+    # The install rules' layout for one user's data folder, staged first: a data folder the
+    # desktop entry cannot name stops it before anything is put in place.
+    STAGE=$(mktemp -d)
+    trap 'rm -rf "$STAGE"' EXIT
+    DESTDIR="$STAGE/root" cmake --install "$build" --prefix "$DATA" --component user \
+        >"$STAGE/install.log" 2>&1 || { grep -v '^-- ' "$STAGE/install.log" >&2; exit 1; }
+    local staged="$STAGE/root$DATA" file rel
     make_dir "$PROG"
-    put_file "$dist/malvora" "$PROG/malvora" 755
-    for lng in "$dist"/*.lng; do put_file "$lng" "$PROG/$(basename "$lng")" 644; done
-    put_file "$dist/Malvora.html" "$PROG/Malvora.html" 644
+    while IFS= read -r -d '' file; do
+        rel=${file#"$staged"/}
+        put_file "$file" "$DATA/$rel" "$(stat -c %a "$file")"
+    done < <(find "$staged" -type f -print0 | sort -z)
     # The drawings' folder: made when missing, its content never touched.
     make_dir "$PROG/pics"
-
-    local entry="$DATA/applications/$id.desktop"
-    make_dir "$DATA/applications"
-    local exec line
-    exec=$(exec_value "$PROG/malvora")
-    while IFS= read -r line; do
-        printf '%s\n' "${line//\{EXEC\}/"$exec"}"
-    done <"$desk/$id.desktop.in" >"$entry.new-$$"
-    chmod 644 "$entry.new-$$"
-    mv -f "$entry.new-$$" "$entry"
-    files+=("$entry")
-
-    for icon in "$desk"/icons/*/apps/"$id".png; do
-        local size
-        size=$(basename "$(dirname "$(dirname "$icon")")")
-        put_file "$icon" "$DATA/icons/hicolor/$size/apps/$id.png" 644
-    done
-    put_file "$desk/$id.metainfo.xml" "$DATA/metainfo/$id.metainfo.xml" 644
 
     # The launcher only where no other program of that name lives.
     local launcher="$BIN/malvora"

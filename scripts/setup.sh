@@ -10,6 +10,7 @@ packages=(
     cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
     fonts-dejavu-core fonts-symbola
     desktop-file-utils appstream
+    dpkg-dev file lintian
     clang libclang-rt-14-dev
 )
 

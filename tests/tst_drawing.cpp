@@ -291,6 +291,57 @@ private Q_SLOTS:
         QCOMPARE(clicks.first().first().toInt(), 1);
     }
 
+    // Enabled, under the pointer and disabled are three plainly different looks: the disabled
+    // face and caption are greyed, and the pointer does not light a disabled button up.
+    void aDisabledButtonLooksDisabled()
+    {
+        vbeButton b(1);
+        b.setText(QStringLiteral("A"));
+        auto hover = [&b](bool in) {
+            if (in) {
+                QEnterEvent enter(QPointF(20, 16), QPointF(20, 16), QPointF(20, 16));
+                QCoreApplication::sendEvent(&b, &enter);
+            } else {
+                QEvent leave(QEvent::Leave);
+                QCoreApplication::sendEvent(&b, &leave);
+            }
+        };
+        const QImage enabled = b.grab().toImage();
+        hover(true);
+        const QImage hovered = b.grab().toImage();
+        b.setEnabled(false);
+        const QImage disabledHovered = b.grab().toImage();
+        hover(false);
+        const QImage disabled = b.grab().toImage();
+
+        auto apart = [](QColor a, QColor b) {
+            return std::max(
+                {qAbs(a.red() - b.red()), qAbs(a.green() - b.green()), qAbs(a.blue() - b.blue())});
+        };
+        const QPoint face(4, 4);
+        QVERIFY(apart(hovered.pixelColor(face), enabled.pixelColor(face)) > 0);
+        QVERIFY2(apart(disabled.pixelColor(face), enabled.pixelColor(face)) >= 40,
+                 "the disabled face is too like the enabled one");
+        QVERIFY2(apart(disabled.pixelColor(face), hovered.pixelColor(face)) >= 40,
+                 "the disabled face is too like the hovered one");
+        QVERIFY2(disabled.pixelColor(face).hsvSaturation() <
+                     enabled.pixelColor(face).hsvSaturation() / 2,
+                 "the disabled face is not greyed");
+        // The caption: its darkest pixel is black when enabled and a grey when disabled.
+        auto darkest = [](const QImage &image) {
+            int value = 255;
+            for (int y = 4; y < image.height() - 4; ++y)
+                for (int x = 4; x < image.width() - 4; ++x)
+                    value = std::min(value, image.pixelColor(x, y).value());
+            return value;
+        };
+        QVERIFY(darkest(enabled) < 40);
+        QVERIFY2(darkest(disabled) >= 96, "the disabled caption is not greyed");
+        QVERIFY2(darkest(disabled) < disabled.pixelColor(face).value() - 40,
+                 "the disabled caption cannot be seen");
+        QCOMPARE(disabledHovered, disabled);
+    }
+
     void toolbarAsDesigned()
     {
         for (int i = 0; i < kToolButtonCount; ++i) {

@@ -256,6 +256,38 @@ private Q_SLOTS:
         QVERIFY(recorder.reports().isEmpty());
     }
 
+    // The field is 479 x 136 with the 475 x 132 picture inside a 2-pixel border.
+    void aPressOnTheBorderPicksNothing_data()
+    {
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<bool>("picks");
+        QTest::newRow("the outer top-left corner") << QPoint(0, 0) << false;
+        QTest::newRow("the inner border line at the left") << QPoint(1, 60) << false;
+        QTest::newRow("the top border above a swatch") << QPoint(240, 1) << false;
+        QTest::newRow("the inner border line at the right") << QPoint(477, 60) << false;
+        QTest::newRow("the outer bottom-right corner") << QPoint(478, 135) << false;
+        QTest::newRow("the picture's first pixel") << QPoint(2, 2) << true;
+        QTest::newRow("the picture's last pixel") << QPoint(476, 133) << true;
+    }
+    void aPressOnTheBorderPicksNothing()
+    {
+        QFETCH(QPoint, at);
+        QFETCH(bool, picks);
+        ReportRecorder recorder;
+        frmColor *palette = reload();
+        const QColor before(1, 2, 3);
+        PenColor = PaletteGeometry::vbFromColor(before);
+        canvas()->setPenColor(before);
+        const QColor shown = palette->lblFCol()->palette().color(QPalette::Window);
+        const QColor under = palette->picCol()->colorAt(at);
+        mouse(palette->picCol(), QEvent::MouseButtonPress, Qt::LeftButton, at);
+        mouse(palette->picCol(), QEvent::MouseButtonRelease, Qt::LeftButton, at);
+        QCOMPARE(PenColor, PaletteGeometry::vbFromColor(picks ? under : before));
+        QCOMPARE(canvas()->pen().color, picks ? under : before);
+        QCOMPARE(palette->lblFCol()->palette().color(QPalette::Window), picks ? under : shown);
+        QVERIFY(recorder.reports().isEmpty());
+    }
+
     void draggingTheKnobSetsTheWidthAtOnce()
     {
         ReportRecorder recorder;

@@ -1,5 +1,7 @@
 #include "app/allgemein.h"
+#include "base/failure.h"
 #include "base/maker.h"
+#include "base/stringresource.h"
 #include "controls/languageflag.h"
 #include "controls/vbebutton.h"
 #include "drawing/frmdraw.h"
@@ -150,6 +152,32 @@ private Q_SLOTS:
                  QStringLiteral("Malvora  V\r\n5.00.0003"));
     }
 
+    void aStringResourceIsItsTextAsStored_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("as stored") << QByteArray("V") << "V";
+        QTest::newRow("the line end closing the file is no part of it")
+            << QByteArray("42\n") << "42";
+        QTest::newRow("nor a CR LF") << QByteArray("42\r\n") << "42";
+        QTest::newRow("blanks are part of it") << QByteArray(" V ") << " V ";
+        QTest::newRow("UTF-8") << QByteArray("\xc3\x9c\n") << QStringLiteral("\u00dc");
+        QTest::newRow("empty") << QByteArray() << "";
+    }
+    void aStringResourceIsItsTextAsStored()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        QCOMPARE(StringResource::fromFile(bytes), text);
+    }
+
+    void theProgramsStringResources()
+    {
+        QCOMPARE(StringResource::load(100), QStringLiteral("42"));
+        QCOMPARE(StringResource::load(102), QStringLiteral("V"));
+        QVERIFY_THROWS_EXCEPTION(Failure, StringResource::load(101));
+    }
+
     void theStartRoleShowsFlagsAndRunsTheTimer()
     {
         Allgemein::LangIndex = 1;
@@ -258,6 +286,35 @@ private Q_SLOTS:
         QCOMPARE(m_drawShows.shows, 1);            // not shown again
         QCOMPARE(frmDraw::loadedInstance(), draw); // nor reloaded
         QTRY_COMPARE(start(), nullptr);
+    }
+
+    // The pale board behind the flags lies at (276, 228), 72 x 76: it goes with the flags, so
+    // that the about window shows no empty box.
+    void theBoardBehindTheFlagsGoesWithThem()
+    {
+        auto boardPixels = [](const QImage &look) {
+            int count = 0;
+            for (int y = 228; y < 304; ++y)
+                for (int x = 276; x < 348; ++x) {
+                    const QColor c = look.pixelColor(x, y);
+                    count += qAbs(c.red() - 196) <= 10 && qAbs(c.green() - 212) <= 10 &&
+                             qAbs(c.blue() - 228) <= 10;
+                }
+            return count;
+        };
+        freshStart();
+        QVERIFY(QTest::qWaitForWindowExposed(start()));
+        QVERIFY2(boardPixels(start()->grab().toImage()) > 500, "no board behind the flags");
+        start()->Timer1_Timer();
+        QTRY_COMPARE(start(), nullptr);
+
+        frmInfo *about = frmInfo::load(); // the about role, shown without waiting here
+        about->show();
+        QVERIFY(QTest::qWaitForWindowExposed(about));
+        QVERIFY(about->cmdOK()->isVisible());
+        const QImage aboutLook = about->grab().toImage();
+        about->cmdOK_Click();
+        QCOMPARE(boardPixels(aboutLook), 0);
     }
 
     void theWebLinkTurnsRedWhilePressedAndOpensThePage()

@@ -380,6 +380,66 @@ private Q_SLOTS:
         QCOMPARE(stepNumber, qint16(0));
     }
 
+    // Only the user's own choice chooses a drawing: focus that the list gets when the window
+    // becomes active, or by Tab, makes no entry current, so OK paints nothing.
+    void focusAloneChoosesNoDrawing_data()
+    {
+        QTest::addColumn<int>("reason");
+        QTest::newRow("the window becomes active") << int(Qt::ActiveWindowFocusReason);
+        QTest::newRow("Tab moves into the list") << int(Qt::TabFocusReason);
+        QTest::newRow("focus given by the program") << int(Qt::OtherFocusReason);
+    }
+    void focusAloneChoosesNoDrawing()
+    {
+        QFETCH(int, reason);
+        FileListBox *list = m_form->filPics();
+        const QImage step = shownStep();
+        m_form->picPanel(0)->hide();
+        list->refresh();
+        m_form->picPanel(2)->show();
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form));
+        list->clearFocus();
+        list->setFocus(Qt::FocusReason(reason));
+        QTRY_VERIFY2(list->hasFocus(), "the list did not get the focus");
+        QCOMPARE(list->currentRow(), -1);
+        QCOMPARE(list->fileName(), QString());
+        QVERIFY(currentPicturePath.isEmpty());
+        QCOMPARE(shownStep(), step);
+        m_form->vbeButton_Click(FileOk);
+        QCOMPARE(m_painted.size(), 0);
+        QVERIFY(m_recorder.reports().isEmpty());
+    }
+
+    void theKeyboardChoosesOnceTheUserMovesInTheList()
+    {
+        FileListBox *list = m_form->filPics();
+        m_form->picPanel(0)->hide();
+        m_form->picPanel(2)->show();
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form));
+        list->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY2(list->hasFocus(), "the list did not get the focus");
+        QVERIFY(currentPicturePath.isEmpty());
+        QTest::keyClick(list, Qt::Key_Down); // the first entry, not the second
+        QCOMPARE(list->fileName(), QStringLiteral("a-good.bmp"));
+        QCOMPARE(currentPicturePath, pic("a-good.bmp"));
+        QCOMPARE(shownStep().pixel(10, 10), qRgb(255, 0, 0));
+        m_form->vbeButton_Click(FileOk);
+        QCOMPARE(m_painted.size(), 1);
+    }
+
+    void aClickChoosesTheEntryUnderThePointer()
+    {
+        FileListBox *list = m_form->filPics();
+        m_form->picPanel(0)->hide();
+        m_form->picPanel(2)->show();
+        const QRect third = list->visualItemRect(list->item(2));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, third.center());
+        QCOMPARE(list->fileName(), QStringLiteral("c-gone.bmp"));
+        QCOMPARE(currentPicturePath, pic("c-gone.bmp"));
+    }
+
     void okOnTheFilePanel_data()
     {
         QTest::addColumn<QString>("path");

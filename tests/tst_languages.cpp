@@ -262,6 +262,40 @@ private Q_SLOTS:
                  QCoreApplication::applicationDirPath() + QStringLiteral("/Malvora.html"));
     }
 
+    void helpOpensAtTheSectionOfTheLanguage_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("section");
+        QTest::newRow("German") << 0 << "de";
+        QTest::newRow("English") << 1 << "en";
+        QTest::newRow("Swedish") << 2 << "sv";
+        QTest::newRow("Italian") << 3 << "it";
+        QTest::newRow("Spanish") << 4 << "es";
+        QTest::newRow("French") << 6 << "fr";
+        QTest::newRow("index 5 has no language: the top of the page") << 5 << "";
+        QTest::newRow("an index out of range: the top of the page") << 9 << "";
+    }
+    void helpOpensAtTheSectionOfTheLanguage()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, section);
+        Allgemein::LangIndex = qint16(language);
+        m_form->mnuHelp()->mnuHilfe()->trigger();
+        Allgemein::LangIndex = 0;
+        QCOMPARE(m_opened.size(), 1);
+        QCOMPARE(m_opened[0].toLocalFile(),
+                 QCoreApplication::applicationDirPath() + QStringLiteral("/Malvora.html"));
+        QCOMPARE(m_opened[0].fragment(), section);
+        QCOMPARE(m_opened[0].hasFragment(), !section.isEmpty());
+        if (section.isEmpty())
+            return;
+        // The page holds that section.
+        QFile page(qEnvironmentVariable("MALVORA_SOURCE_DIR") + "/resources/help/Malvora.html");
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        QVERIFY(
+            page.readAll().contains(QStringLiteral("<section id=\"%1\"").arg(section).toUtf8()));
+    }
+
     void eMailWritesToTheSupportAddressWithTheTitleAsSubject()
     {
         const QString expected = QStringLiteral("mailto:") + QLatin1String(Maker::kSupportMail) +

@@ -1,5 +1,6 @@
 #include "app/allgemein.h"
 #include "base/procedure.h"
+#include "controls/vbebutton.h"
 #include "drawing/drawingcanvas.h"
 #include "drawing/drawlayout.h"
 #include "drawing/frmdraw.h"
@@ -113,9 +114,11 @@ private Q_SLOTS:
         QVERIFY(lesson->picPanel(2)->isVisible());
         QCOMPARE(lesson->filPics()->fileNames(), QStringList{"Haus.bmp"});
 
-        // OK paints the chosen drawing over the whole canvas, and takes no undo snapshot.
+        // OK paints the chosen drawing over the whole canvas after the undo snapshot, as a
+        // stroke does.
         m_form->picBild()->clear();
-        const QImage snapshot = m_form->picOld();
+        m_form->picBild()->dotAt(QPointF(40, 40));
+        const QImage snapshot = m_form->picBild()->image();
         lesson->filPics()->setCurrentRow(0);
         lesson->vbeButton_Click(8);
         QVERIFY(lesson->picPanel(0)->isVisible());
@@ -124,6 +127,7 @@ private Q_SLOTS:
         QCOMPARE(canvas.pixelColor(0, 0), blue);
         QCOMPARE(canvas.pixelColor(canvas.width() - 1, canvas.height() - 1), blue);
         QCOMPARE(m_form->picOld(), snapshot);
+        QVERIFY(m_form->button(ToolButton::Undo)->isEnabled());
         QVERIFY(m_recorder.reports().isEmpty());
     }
 };

@@ -174,6 +174,35 @@ private Q_SLOTS:
         QCOMPARE(Failure::fileNotFound().description, QStringLiteral("File not found"));
         QCOMPARE(Failure::typeMismatch().description, QStringLiteral("Type mismatch"));
     }
+
+    // Within one procedure a number names one statement: the same statement run again (a loop,
+    // a retry) is no clash; another statement under a number already used is one.
+    void aNumberNamesOneStatement()
+    {
+        Procedure::noteStepNumbers(true);
+        for (int i = 0; i < 2; ++i) {
+            Procedure proc("Allgemein", "Loop");
+            proc.step(10, [] {});
+        }
+        QVERIFY(Procedure::stepNumberClashes().isEmpty());
+        {
+            Procedure proc("Allgemein", "Twice");
+            proc.step(10, [] {});
+            proc.step(20, [] {});
+            Procedure other("Allgemein", "Other");
+            other.step(10, [] {});
+        }
+        QVERIFY(Procedure::stepNumberClashes().isEmpty());
+        {
+            Procedure proc("Allgemein", "Twice");
+            proc.step(20, [] {});
+        }
+        const QStringList clashes = Procedure::stepNumberClashes();
+        Procedure::noteStepNumbers(false);
+        QCOMPARE(clashes.size(), 1);
+        QVERIFY2(clashes.first().startsWith(QStringLiteral("Allgemein.Twice:20 names ")),
+                 qPrintable(clashes.first()));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestProcedure)

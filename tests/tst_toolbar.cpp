@@ -2,12 +2,18 @@
 #include "base/artcolors.h"
 #include "base/forms.h"
 #include "base/maker.h"
+#include "base/procedure.h"
 #include "controls/vbebutton.h"
 #include "drawing/drawingcanvas.h"
 #include "drawing/frmdraw.h"
+#include "drawing/helpmenu.h"
 #include "drawing/toolbarcommands.h"
+#include "lessons/backdroppanel.h"
+#include "lessons/filelistbox.h"
+#include "lessons/frmpreview.h"
 #include "modaldialogs.h"
 #include "platform/desktop.h"
+#include "platform/programfolders.h"
 #include "reportrecorder.h"
 #include "settingsfixture.h"
 #include "writefailures.h"
@@ -99,6 +105,7 @@ private Q_SLOTS:
         Allgemein::PenColor = 0;
         Allgemein::PenWidth = 7;
         Desktop::setOpenUrlHandler([this](const QUrl &url) { m_opened << url; });
+        frmPreview::setPicturesFolder(pics() + "/"); // the lesson window lists what is saved
         loadForm();
     }
 
@@ -120,7 +127,11 @@ private Q_SLOTS:
         QFile::remove(SettingsFixture::iniPath());
     }
 
-    void cleanupTestCase() { Desktop::setOpenUrlHandler(nullptr); }
+    void cleanupTestCase()
+    {
+        Desktop::setOpenUrlHandler(nullptr);
+        frmPreview::setPicturesFolder(QString());
+    }
 
     void saveWritesTheNameTyped_data()
     {
@@ -262,6 +273,22 @@ private Q_SLOTS:
         QCOMPARE(QDir(pics()).entryList(QDir::Files), QStringList{"Haus.bmp"});
     }
 
+    // An installed copy has no pictures folder of the user's until the first drawing is saved.
+    void anInstalledCopyMakesTheUsersPicturesFolderAtTheFirstSave()
+    {
+        for (const char *dir : {"usr/bin", "usr/share/malvora"})
+            QVERIFY(QDir().mkpath(m_root.filePath(dir)));
+        qputenv("XDG_DATA_HOME", m_root.filePath("data").toUtf8());
+        ProgramFolders::setProgramFolder(m_root.filePath("usr/bin"));
+        m_form->commands().setPicturesFolder(ProgramFolders::picturesFolder());
+        save(ModalDialogs::type("Haus"));
+        ProgramFolders::setProgramFolder(QString());
+        qunsetenv("XDG_DATA_HOME");
+        m_form->commands().setPicturesFolder(pics());
+        QVERIFY(m_recorder.reports().isEmpty());
+        QVERIFY(QFileInfo(m_root.filePath("data/malvora/pics/Haus.bmp")).isFile());
+    }
+
     void aFailedSaveLeavesTheOldFileByteForByte()
     {
         QVERIFY(writeFile(pics() + "/Haus.bmp", "the drawing saved last time"));
@@ -293,6 +320,71 @@ private Q_SLOTS:
         click(ToolButton::Undo); // the second undo cannot happen
         QCOMPARE(clicks.count(), 0);
         QCOMPARE(canvas()->image(), afterFirst);
+    }
+
+    // Open, then OK on the lesson window's file panel: nothing chosen paints nothing; a chosen
+    // drawing is painted after the undo snapshot, so one undo brings the child's drawing back.
+    void aSavedDrawingPaintsOnlyWhenChosenAndCanBeUndone()
+    {
+        QImage blue(300, 200, QImage::Format_RGB32);
+        blue.fill(Qt::blue);
+        QVERIFY(blue.save(pics() + "/blau.bmp", "BMP"));
+        stroke({30, 30}, {200, 30}, Qt::red);
+        const QImage childsDrawing = canvas()->image();
+        button(ToolButton::Undo)->setEnabled(false);
+
+        // The toolbar is clicked in the active drawing window; then the lesson window becomes
+        // active, as a click on it makes it.
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form));
+        click(ToolButton::Open);
+        frmPreview *lessons = frmPreview::loadedInstance();
+        QVERIFY(lessons);
+        QVERIFY(lessons->picPanel(2)->isVisible());
+        lessons->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(lessons));
+        QTRY_VERIFY2(lessons->filPics()->hasFocus(), "the active lesson window gave no focus");
+        QTest::mouseClick(lessons->button(8), Qt::LeftButton);
+        QCOMPARE(canvas()->image(), childsDrawing);
+        QVERIFY(!button(ToolButton::Undo)->isEnabled());
+
+        click(ToolButton::Open);
+        FileListBox *list = lessons->filPics();
+        QCOMPARE(list->fileNames(), QStringList{"blau.bmp"});
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(0)).center());
+        QTest::mouseClick(lessons->button(8), Qt::LeftButton);
+        QCOMPARE(rgb(canvas()->image()).pixel(100, 100), qRgb(0, 0, 255));
+        QVERIFY(button(ToolButton::Undo)->isEnabled());
+        click(ToolButton::Undo);
+        QCOMPARE(canvas()->image(), childsDrawing);
+        QVERIFY(m_recorder.reports().isEmpty());
+    }
+
+    // A report names the failing statement by its number: every number of vbeButton_Click
+    // names one statement, whichever command runs it.
+    void everyStepNumberNamesOneStatement()
+    {
+        Procedure::noteStepNumbers(true);
+        stroke({30, 30}, {200, 30}, Qt::red);
+        for (ToolButton b :
+             {ToolButton::Undo, ToolButton::Clear, ToolButton::Open, ToolButton::Sound,
+              ToolButton::Sound, ToolButton::Web, ToolButton::Print, ToolButton::Palette})
+            m_form->vbeButton_Click(int(b));
+        save(ModalDialogs::type("Haus"));
+        save(ModalDialogs::type("Haus"), QMessageBox::No); // the replace question
+        {
+            ModalDialogs dialogs;
+            dialogs.then(ModalDialogs::press(QMessageBox::No));
+            m_form->vbeButton_Click(int(ToolButton::End));
+            QVERIFY(dialogs.done());
+        }
+        m_form->vbeButton_Click(int(ToolButton::Help));
+        QTRY_VERIFY(m_form->mnuHelp()->isVisible());
+        m_form->mnuHelp()->hide();
+        const QStringList clashes = Procedure::stepNumberClashes();
+        Procedure::noteStepNumbers(false);
+        QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(QLatin1Char('\n'))));
     }
 
     void clearAfterUndoShowsTheRestoredImage()

@@ -1,7 +1,6 @@
 # What a desktop needs to list the program in its menu: the desktop entry, the icon in the
 # usual sizes (the pencil of the program's cursor, rendered by genart) and the AppStream
-# metadata. `make install` (scripts/desktop.sh) copies them into the user's data folder.
-set(MALVORA_APP_ID example.malvora.Malvora)
+# metadata. They are installed by cmake/Install.cmake.
 set(desktop_out ${CMAKE_BINARY_DIR}/desktop)
 set(desktop_stamp ${desktop_out}/icons.stamp)
 add_custom_command(OUTPUT ${desktop_stamp}

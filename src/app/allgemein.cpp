@@ -6,6 +6,7 @@
 #include "base/forms.h"
 #include "base/procedure.h"
 #include "platform/instanceguard.h"
+#include "platform/programfolders.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -18,7 +19,7 @@ void leaveStartup();
 
 QString appPath()
 {
-    return QCoreApplication::applicationDirPath();
+    return ProgramFolders::filesFolder();
 }
 
 void Main(const StartWindows &windows)

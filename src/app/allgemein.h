@@ -29,7 +29,7 @@ inline QByteArray SoundBuffer;
 
 inline constexpr const char *kAppTitle = Maker::kProgramTitle;
 
-QString appPath(); // the folder of the program file
+QString appPath(); // the program's folder: where its language files and help page lie
 
 // The windows start-up shows and loads; start-up itself knows no window.
 struct StartWindows

@@ -1,5 +1,7 @@
 #include "base/procedure.h"
 
+#include <QHash>
+
 #include <cstdlib>
 #include <new>
 #include <stdexcept>
@@ -9,6 +11,9 @@ namespace {
 ErrorState g_err;
 Procedure::Handler g_handler;
 Procedure::EndHandler g_endHandler;
+bool g_noting = false;
+QHash<QString, QString> g_stepPlaces; // "module.procedure:number" -> "file:line:column"
+QStringList g_clashes;
 
 } // namespace
 
@@ -54,10 +59,39 @@ void Procedure::setEndHandler(EndHandler handler)
     g_endHandler = std::move(handler);
 }
 
-bool Procedure::step(int line, const std::function<void()> &statement)
+void Procedure::noteStepNumbers(bool on)
+{
+    g_noting = on;
+    g_stepPlaces.clear();
+    g_clashes.clear();
+}
+
+QStringList Procedure::stepNumberClashes()
+{
+    return g_clashes;
+}
+
+void Procedure::note(int line, const std::source_location &where) const
+{
+    const QString key =
+        QStringLiteral("%1.%2:%3").arg(QLatin1String(m_module), QLatin1String(m_name)).arg(line);
+    const QString place = QStringLiteral("%1:%2:%3")
+                              .arg(QString::fromUtf8(where.file_name()))
+                              .arg(where.line())
+                              .arg(where.column());
+    const auto known = g_stepPlaces.constFind(key);
+    if (known == g_stepPlaces.constEnd())
+        g_stepPlaces.insert(key, place);
+    else if (*known != place)
+        g_clashes << key + QStringLiteral(" names ") + *known + QStringLiteral(" and ") + place;
+}
+
+bool Procedure::step(int line, const std::function<void()> &statement, std::source_location where)
 {
     if (m_left)
         return false;
+    if (g_noting)
+        note(line, where);
     for (;;) {
         Failure failure;
         try {

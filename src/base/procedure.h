@@ -3,7 +3,9 @@
 #include "base/failure.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <source_location>
 
 // What the central handler answered about a failed statement. The values are the indexes of the
 // error dialog's answer buttons.
@@ -40,7 +42,8 @@ public:
     Procedure(const char *module, const char *name, Mode mode = Mode::Report);
 
     // Runs statement number `line`; false once the procedure has been left.
-    bool step(int line, const std::function<void()> &statement);
+    bool step(int line, const std::function<void()> &statement,
+              std::source_location where = std::source_location::current());
     bool left() const { return m_left; }
 
     // The central handler: module and procedure name in, answer out. Reads Err() for the facts.
@@ -51,8 +54,15 @@ public:
     using EndHandler = std::function<void()>;
     static void setEndHandler(EndHandler handler);
 
+    // A report names its statement by number, so within one procedure a number must name one
+    // statement. While noting (tests), every number run is noted with the place of its statement;
+    // clashes lists the numbers that named two places.
+    static void noteStepNumbers(bool on);
+    static QStringList stepNumberClashes();
+
 private:
     Answer report(const Failure &failure, int line);
+    void note(int line, const std::source_location &where) const;
 
     const char *m_module;
     const char *m_name;

@@ -25,6 +25,17 @@ void border(QPainter &p, const QRect &r, quint32 flags, const QColor &topLeft,
 
 } // namespace
 
+QPalette edgeColors(const QColor &light, const QColor &midlight, const QColor &dark,
+                    const QColor &shadow)
+{
+    QPalette colors;
+    colors.setColor(QPalette::Light, light);
+    colors.setColor(QPalette::Midlight, midlight);
+    colors.setColor(QPalette::Dark, dark);
+    colors.setColor(QPalette::Shadow, shadow);
+    return colors;
+}
+
 bool DrawEdge(QPainter &painter, const QRect &rect, quint32 edge, quint32 flags,
               const QPalette &palette)
 {

@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 
+class QColor;
 class QPainter;
 class QPalette;
 class QRect;
@@ -21,6 +22,10 @@ inline constexpr quint32 BF_RIGHT = 0x04;
 inline constexpr quint32 BF_BOTTOM = 0x08;
 inline constexpr quint32 BF_RECT = 0x0F;
 } // namespace Edge
+
+// A palette holding just the four 3-D colours that DrawEdge uses.
+QPalette edgeColors(const QColor &light, const QColor &midlight, const QColor &dark,
+                    const QColor &shadow);
 
 // Draws the borders named by `edge` on the sides named by `flags` just inside `rect` (whose
 // right and bottom edges are exclusive, as the platform's rectangles are). Returns false and

@@ -1,5 +1,7 @@
 #include "controls/vbebutton.h"
 
+#include "controls/drawedge.h"
+
 #include <QPainter>
 
 vbeButton::vbeButton(int index, QWidget *parent) : QAbstractButton(parent), m_index(index)
@@ -51,36 +53,16 @@ void vbeButton::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     const QRect r = rect();
-    const bool sunken = isDown();
     const bool enabled = isEnabled();
+    const bool sunken = enabled && isDown();
 
-    QColor face = faceColor();
-    if (!enabled)
-        face = face.lighter(108);
-    else if (m_hover && !sunken)
-        face = face.lighter(112);
-    else if (sunken)
-        face = face.darker(108);
-    p.fillRect(r, face);
+    // A disabled button is greyed all over and does not light up under the pointer.
+    const QColor face = enabled ? faceColor() : disabledFaceColor();
+    p.fillRect(r, !enabled ? face : sunken ? face.darker(108) : m_hover ? face.lighter(112) : face);
 
     // A two-pixel 3-D edge: light above and left, dark below and right; swapped while pressed.
-    const QColor light = faceColor().lighter(140);
-    const QColor mid = faceColor().darker(125);
-    const QColor dark = faceColor().darker(220);
-    const QColor topLeft1 = sunken ? dark : light;
-    const QColor bottomRight1 = sunken ? light : dark;
-    const QColor topLeft2 = sunken ? mid : faceColor().lighter(118);
-    const QColor bottomRight2 = sunken ? faceColor().lighter(118) : mid;
-    auto edge = [&p](QRect box, const QColor &tl, const QColor &br) {
-        p.setPen(tl);
-        p.drawLine(box.topLeft(), box.topRight());
-        p.drawLine(box.topLeft(), box.bottomLeft());
-        p.setPen(br);
-        p.drawLine(box.bottomLeft(), box.bottomRight());
-        p.drawLine(box.topRight(), box.bottomRight());
-    };
-    edge(r, topLeft1, bottomRight1);
-    edge(r.adjusted(1, 1, -1, -1), topLeft2, bottomRight2);
+    DrawEdge(p, r, sunken ? Edge::EDGE_SUNKEN : Edge::EDGE_RAISED, Edge::BF_RECT,
+             edgeColors(face.lighter(140), face.lighter(118), face.darker(125), face.darker(220)));
 
     QRect textRect = r;
     if (sunken)
@@ -90,14 +72,14 @@ void vbeButton::paintEvent(QPaintEvent *)
         p.setPen(m_foreColor);
         p.drawText(textRect, Qt::AlignCenter, text());
     } else {
-        // Engraved look of a disabled caption.
-        p.setPen(Qt::white);
+        // A grey caption, engraved in the face.
+        p.setPen(face.lighter(125));
         p.drawText(textRect.translated(1, 1), Qt::AlignCenter, text());
-        p.setPen(faceColor().darker(160));
+        p.setPen(disabledCaptionColor());
         p.drawText(textRect, Qt::AlignCenter, text());
     }
     if (hasFocus()) {
-        p.setPen(QPen(dark, 1, Qt::DotLine));
+        p.setPen(QPen(face.darker(220), 1, Qt::DotLine));
         p.drawRect(r.adjusted(3, 3, -4, -4));
     }
 }

@@ -27,6 +27,9 @@ public:
     QString ToolTipText() const { return toolTip(); }
 
     static QColor faceColor() { return QColor(ArtColors::kGold); }
+    // The greyed face and caption of a disabled button.
+    static QColor disabledFaceColor() { return QColor(206, 201, 190); }
+    static QColor disabledCaptionColor() { return QColor(140, 135, 126); }
     // The symbol font of the captions, and the heavy sans of the help button's "?".
     static QFont symbolFont();
     static QFont heavyFont();

@@ -97,8 +97,13 @@ frmDraw::frmDraw()
 
 void frmDraw::linkLessonWindow()
 {
+    // A saved drawing painted over the canvas is taken back by undo, as a stroke is.
     frmPreview::setOwner({this, [this] { return double(m_picPanel->y()); },
-                          [this](const QImage &drawing) { m_picBild->paintPicture(drawing); }});
+                          [this](const QImage &drawing) {
+                              m_picOld = m_picBild->image();
+                              button(ToolButton::Undo)->setEnabled(true);
+                              m_picBild->paintPicture(drawing);
+                          }});
 }
 
 frmDraw::~frmDraw() = default;

@@ -5,6 +5,7 @@
 #include "platform/desktop.h"
 
 #include <QAction>
+#include <iterator>
 
 namespace {
 HelpMenu::AboutHook &aboutHook()
@@ -33,7 +34,15 @@ HelpMenu::HelpMenu(QWidget *owner) : QMenu(owner), m_owner(owner)
 
 QUrl HelpMenu::helpFileUrl()
 {
-    return QUrl::fromLocalFile(Allgemein::appPath() + QLatin1Char('/') + QLatin1String(kHelpFile));
+    QUrl url =
+        QUrl::fromLocalFile(Allgemein::appPath() + QLatin1Char('/') + QLatin1String(kHelpFile));
+    // The page holds one section per language, named by the language's code; index 5 and any
+    // index without a language open the page at its top.
+    static constexpr const char *kSections[7] = {"de", "en", "sv", "it", "es", nullptr, "fr"};
+    const qint16 index = Allgemein::LangIndex;
+    if (index >= 0 && index < qint16(std::size(kSections)) && kSections[index])
+        url.setFragment(QString::fromLatin1(kSections[index]));
+    return url;
 }
 
 QString HelpMenu::mailAddress()

@@ -24,8 +24,9 @@ public:
     void mnuEmail_Click();
     void mnuUeber_Click();
 
-    // The help page beside the program, and the address of the e-mail: "mailto:", the support
-    // address, "?Subject=" and the application title as it is, blanks included.
+    // The help page beside the program, at the section of the current language, and the
+    // address of the e-mail: "mailto:", the support address, "?Subject=" and the application
+    // title as it is, blanks included.
     static inline constexpr const char *kHelpFile = "Malvora.html";
     static QUrl helpFileUrl();
     static QString mailAddress();

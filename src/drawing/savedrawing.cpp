@@ -1,6 +1,5 @@
 #include "drawing/savedrawing.h"
 
-#include "app/allgemein.h"
 #include "base/failure.h"
 
 #include <QBuffer>
@@ -15,11 +14,6 @@ namespace {
 constexpr qsizetype kMaxFileNameBytes = 255;
 const QLatin1String kExtension(".bmp");
 } // namespace
-
-QString picturesFolder()
-{
-    return Allgemein::appPath() + QStringLiteral("/pics/");
-}
 
 QString withBmpExtension(const QString &answer)
 {

@@ -7,9 +7,6 @@
 // the bitmap file, which never leaves a half-written file behind.
 namespace SaveDrawing {
 
-// The pictures folder "pics" beside the program.
-QString picturesFolder();
-
 // The file name an answer is saved under: ".bmp" appended unless its last four characters are
 // exactly ".bmp" (with case).
 QString withBmpExtension(const QString &answer);

@@ -17,6 +17,7 @@
 #include "lessons/filelistbox.h"
 #include "lessons/frmpreview.h"
 #include "platform/desktop.h"
+#include "platform/programfolders.h"
 #include "print/printpage.h"
 
 #include <QCursor>
@@ -62,7 +63,7 @@ void nameYesNo(QMessageBox &box)
 } // namespace
 
 ToolbarCommands::ToolbarCommands(frmDraw &form)
-    : m_form(form), m_picturesFolder(SaveDrawing::picturesFolder())
+    : m_form(form), m_picturesFolder(ProgramFolders::picturesFolder())
 {
 }
 
@@ -152,6 +153,10 @@ void ToolbarCommands::saveDrawing(Procedure &proc)
         if (go && QFileInfo::exists(QDir(m_picturesFolder).filePath(name)))
             go = askReplace();
     });
+    proc.step(335, [&] {
+        if (go)
+            ProgramFolders::makeBeforeWriting(m_picturesFolder);
+    });
     proc.step(340, [&] {
         if (go)
             SaveDrawing::writeBitmap(m_form.picBild()->image(), m_picturesFolder, name);
@@ -221,9 +226,9 @@ void ToolbarCommands::showHelpMenu(Procedure &proc)
 void ToolbarCommands::openDrawing(Procedure &proc)
 {
     // The lesson window's file panel takes the place of its lesson panel.
-    proc.step(200, [] { frmPreview::load()->picPanel(0)->hide(); });
-    proc.step(210, [] { frmPreview::load()->filPics()->refresh(); });
-    proc.step(220, [] { frmPreview::load()->picPanel(2)->show(); });
+    proc.step(250, [] { frmPreview::load()->picPanel(0)->hide(); });
+    proc.step(260, [] { frmPreview::load()->filPics()->refresh(); });
+    proc.step(270, [] { frmPreview::load()->picPanel(2)->show(); });
 }
 
 void ToolbarCommands::showPalette(Procedure &proc)

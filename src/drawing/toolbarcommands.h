@@ -18,8 +18,7 @@ public:
     // The question before the program ends, Yes the default; true when answered Yes.
     bool askToEnd();
 
-    // Where drawings are saved; the pictures folder beside the program unless a test says
-    // otherwise.
+    // Where drawings are saved; the program's pictures folder unless a test says otherwise.
     QString picturesFolder() const { return m_picturesFolder; }
     void setPicturesFolder(const QString &folder) { m_picturesFolder = folder; }
 

@@ -1,5 +1,7 @@
 #include "errors/protocolfiles.h"
 
+#include "platform/programfolders.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -18,7 +20,7 @@ QString &chosenFolder()
 
 QString folder()
 {
-    return chosenFolder().isEmpty() ? QCoreApplication::applicationDirPath() : chosenFolder();
+    return chosenFolder().isEmpty() ? ProgramFolders::writeFolder() : chosenFolder();
 }
 
 void setFolder(const QString &f)
@@ -42,6 +44,7 @@ QByteArray encode(const QString &text)
 
 bool append(const QString &path, const QString &text)
 {
+    ProgramFolders::makeBeforeWriting(QFileInfo(path).path());
     const QByteArray bytes = encode(text);
     QFile file(path);
     // Unbuffered, so that nothing left over in a buffer stands in the way of cutting back.
@@ -58,6 +61,7 @@ bool append(const QString &path, const QString &text)
 
 bool replace(const QString &path, const QString &text)
 {
+    ProgramFolders::makeBeforeWriting(QFileInfo(path).path());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;

@@ -3,11 +3,13 @@
 #include <QByteArray>
 #include <QString>
 
-// The protocol files beside the program, named after the program file: ".EPT", appended at every
-// report, and ".ERR", written when the user saves. Both hold Windows-1252 text.
+// The protocol files in the program's folder (for a shared copy the user's), named after the
+// program file: ".EPT", appended at every report, and ".ERR", written when the user saves. Both
+// hold Windows-1252 text.
 namespace ProtocolFiles {
 
-// The folder of the protocol files: the program's folder unless one was set.
+// The folder of the protocol files: the program's (ProgramFolders::writeFolder) unless one
+// was set.
 QString folder();
 // Moves the protocol files elsewhere (tests); the empty text restores the program's folder.
 void setFolder(const QString &folder);

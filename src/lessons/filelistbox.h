@@ -3,7 +3,8 @@
 #include <QListWidget>
 
 // A list of the files of one folder whose names match a pattern, read when the folder is set and
-// again on refresh.
+// again on refresh. Only the user chooses an entry, by a click or by moving in the list with the
+// keys; getting the focus chooses none.
 class FileListBox final : public QListWidget
 {
     Q_OBJECT
@@ -13,13 +14,19 @@ public:
     // Throw Failure::pathNotFound() when the folder does not exist; the list is then empty.
     void setPath(const QString &folder);
     void refresh();
+    // A missing folder gives an empty list instead of the failure (a folder made later).
+    void setMissingIsEmpty(bool empty) { m_missingIsEmpty = empty; }
 
     QString path() const { return m_folder; }
     void setPattern(const QString &pattern) { m_pattern = pattern; }
     QString fileName() const; // the selected name, "" when none is selected
     QStringList fileNames() const;
 
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+
 private:
     QString m_folder;
     QString m_pattern = QStringLiteral("*");
+    bool m_missingIsEmpty = false;
 };

@@ -8,15 +8,16 @@
 #include "app/playwav.h"
 #include "base/artcolors.h"
 #include "base/procedure.h"
+#include "base/stringresource.h"
 #include "controls/vbebutton.h"
 #include "lessons/backdroppanel.h"
 #include "lessons/filelistbox.h"
 #include "lessons/lessonlayout.h"
 #include "lessons/pictureload.h"
 #include "lessons/previewbox.h"
+#include "platform/programfolders.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
@@ -47,14 +48,6 @@ const ButtonPlace kButtonPlaces[9] = {{0, 48, 8},  {0, 104, 8},  {0, 160, 8},
                                       {0, 72, 48}, {0, 128, 48}, {1, 48, 8},
                                       {1, 104, 8}, {1, 160, 8},  {2, 192, 56}};
 
-QString stringResource(int id)
-{
-    QFile file(QStringLiteral(":/string/%1.txt").arg(id));
-    if (!file.open(QIODevice::ReadOnly))
-        throw Failure::resourceNotFound();
-    return QString::fromUtf8(file.readAll()).trimmed();
-}
-
 } // namespace
 
 LessonOwner &frmPreview::owner()
@@ -71,7 +64,7 @@ void frmPreview::setOwner(LessonOwner link)
 QString frmPreview::picturesFolder()
 {
     const QString &folder = picturesFolderOverride();
-    return folder.isEmpty() ? Allgemein::appPath() + QStringLiteral("/pics/") : folder;
+    return folder.isEmpty() ? ProgramFolders::picturesFolder() : folder;
 }
 
 void frmPreview::setPicturesFolder(const QString &folder)
@@ -125,6 +118,8 @@ void frmPreview::Form_Load()
     proc.step(10, [this] { m_vbeButton[0]->setEnabled(false); });
     proc.step(20, [this] {
         m_filPics->setPattern(QStringLiteral("*.bmp"));
+        // A shared copy makes the user's pictures folder at the first save.
+        m_filPics->setMissingIsEmpty(ProgramFolders::isShared());
         m_filPics->setPath(picturesFolder());
     });
     proc.step(30, [this] { loadLesson(); });
@@ -158,7 +153,7 @@ void frmPreview::Form_Activate()
 {
     Procedure proc("frmPreview", "Form_Activate");
     bool lower = false;
-    proc.step(10, [this] { m_highestLesson = toInt16(stringResource(100)); });
+    proc.step(10, [this] { m_highestLesson = toInt16(StringResource::load(100)); });
     proc.step(20, [&] { lower = Allgemein::lessonNumber > m_highestLesson; });
     if (!lower)
         return;

@@ -33,7 +33,7 @@ class frmPreview final : public QWidget, public FormOf<frmPreview>
     Q_OBJECT
 public:
     static void setOwner(LessonOwner owner);
-    // The pictures folder beside the program ("pics"); tests point it elsewhere.
+    // The program's pictures folder (ProgramFolders); tests point it elsewhere.
     static QString picturesFolder();
     static void setPicturesFolder(const QString &folder);
 

@@ -1,6 +1,7 @@
 #include "lessons/previewbox.h"
 
 #include "base/sharpscale.h"
+#include "controls/drawedge.h"
 #include "lessons/lessonlayout.h"
 
 #include <QLabel>
@@ -82,16 +83,8 @@ void PreviewBox::paintPicture(const QImage &picture, QSize size)
 void PreviewBox::paintEvent(QPaintEvent *)
 {
     // A sunken edge: dark above and left, light below and right, two lines of each.
+    static const QPalette kEdge = edgeColors(QColor(255, 255, 255), QColor(212, 208, 200),
+                                             QColor(128, 128, 128), QColor(64, 64, 64));
     QPainter p(this);
-    const QRect r = rect();
-    auto edge = [&p](QRect box, const QColor &topLeft, const QColor &bottomRight) {
-        p.setPen(topLeft);
-        p.drawLine(box.topLeft(), box.topRight());
-        p.drawLine(box.topLeft(), box.bottomLeft());
-        p.setPen(bottomRight);
-        p.drawLine(box.bottomLeft(), box.bottomRight());
-        p.drawLine(box.topRight(), box.bottomRight());
-    };
-    edge(r, QColor(128, 128, 128), QColor(255, 255, 255));
-    edge(r.adjusted(1, 1, -1, -1), QColor(64, 64, 64), QColor(212, 208, 200));
+    DrawEdge(p, rect(), Edge::EDGE_SUNKEN, Edge::BF_RECT, kEdge);
 }

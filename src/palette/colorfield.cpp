@@ -5,6 +5,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+namespace {
+constexpr int kBorder = 2; // the sunken edge around the picture
+} // namespace
+
 ColorField::ColorField(QWidget *parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -22,6 +26,12 @@ QColor ColorField::colorAt(QPoint at) const
     return m_surface.rect().contains(at) ? m_surface.pixelColor(at) : QColor(Qt::black);
 }
 
+QRect ColorField::pictureArea() const
+{
+    return QRect(QPoint(kBorder, kBorder), m_picture.size()) &
+           rect().adjusted(kBorder, kBorder, -kBorder, -kBorder);
+}
+
 void ColorField::render()
 {
     m_surface = QImage(size(), QImage::Format_RGB32);
@@ -29,7 +39,7 @@ void ColorField::render()
         return;
     m_surface.fill(palette().color(QPalette::Window));
     QPainter p(&m_surface);
-    p.drawImage(QPoint(2, 2), m_picture);
+    p.drawImage(QPoint(kBorder, kBorder), m_picture);
     DrawEdge(p, m_surface.rect(), Edge::EDGE_SUNKEN, Edge::BF_RECT, palette());
     p.end();
     update();

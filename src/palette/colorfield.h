@@ -4,8 +4,8 @@
 #include <QWidget>
 
 // The palette's field of colour swatches (picCol): the palette picture inside a 2-pixel sunken
-// border. A press of any button reports the colour of the pixel under the pointer; moves and
-// releases go on to the window, which moves with the pointer.
+// border. A press of any button is reported with its place; moves and releases go on to the
+// window, which moves with the pointer.
 class ColorField final : public QWidget
 {
     Q_OBJECT
@@ -15,6 +15,8 @@ public:
     void setPicture(const QImage &picture);
     // The pixel of the field at `at` as it is shown, border included.
     QColor colorAt(QPoint at) const;
+    // Where the palette picture lies, inside the border: only there is a colour picked.
+    QRect pictureArea() const;
 
 Q_SIGNALS:
     void pressed(Qt::MouseButton button, QPoint at, QPointF globalPosition);

@@ -222,12 +222,15 @@ void frmColor::cpvSlider_ValueChanged()
 void frmColor::picCol_MouseDown(Qt::MouseButton button, QPoint at, QPointF)
 {
     Procedure proc("frmColor", "picCol_MouseDown");
-    proc.step(10, [&] { Allgemein::PenColor = vbFromColor(m_picCol->colorAt(at)); });
-    proc.step(20, [this] { setShownColor(colorFromVb(Allgemein::PenColor)); });
-    proc.step(30, [] {
-        if (DrawingCanvas *c = canvas())
-            c->setPenColor(colorFromVb(Allgemein::PenColor));
-    });
+    // The border around the picture offers no colour; a press there only moves the window.
+    if (m_picCol->pictureArea().contains(at)) {
+        proc.step(10, [&] { Allgemein::PenColor = vbFromColor(m_picCol->colorAt(at)); });
+        proc.step(20, [this] { setShownColor(colorFromVb(Allgemein::PenColor)); });
+        proc.step(30, [] {
+            if (DrawingCanvas *c = canvas())
+                c->setPenColor(colorFromVb(Allgemein::PenColor));
+        });
+    }
     proc.step(40, [&] { Form_MouseDown(button, QPointF(m_picCol->mapTo(this, at))); });
 }
 

@@ -4,17 +4,19 @@
 #include "app/config.h"
 #include "app/getlang.h"
 #include "app/langtable.h"
+#include "base/artcolors.h"
 #include "base/maker.h"
 #include "base/procedure.h"
+#include "base/stringresource.h"
 #include "controls/languageflag.h"
 #include "drawing/frmdraw.h"
 #include "platform/desktop.h"
 
 #include <QCloseEvent>
-#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -36,17 +38,23 @@ struct FlagPlace
 constexpr FlagPlace kFlags[6] = {{0, 280, 232}, {1, 312, 232}, {2, 280, 256},
                                  {4, 312, 256}, {3, 280, 280}, {6, 312, 280}};
 
-// A string resource of the program, e.g. 102, the edition mark.
-QString stringResource(int id)
+// The pale board behind the flags, so that their white parts stand out from the snow. It goes
+// with the flags: the about window shows neither.
+class FlagBoard final : public QWidget
 {
-    QFile file(QStringLiteral(":/string/%1.txt").arg(id));
-    if (!file.open(QIODevice::ReadOnly))
-        throw Failure::resourceNotFound();
-    QString text = QString::fromUtf8(file.readAll());
-    while (text.endsWith(u'\n') || text.endsWith(u'\r'))
-        text.chop(1);
-    return text;
-}
+public:
+    explicit FlagBoard(QWidget *parent) : QWidget(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QColor(ArtColors::kFlagBoardEdge));
+        p.setBrush(QColor(ArtColors::kFlagBoard));
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+    }
+};
 
 QFont boldFont(qreal points, bool underline = false)
 {
@@ -96,6 +104,9 @@ frmInfo::frmInfo() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint), For
     m_lblHomepage->installEventFilter(this);
     setLinkColor(kLinkColor);
 
+    m_flagBoard = new FlagBoard(this);
+    m_flagBoard->setGeometry(276, 228, 72, 76);
+    m_flagBoard->hide();
     for (const FlagPlace &f : kFlags) {
         auto *flag = new LanguageFlag(f.index, this);
         flag->move(f.left, f.top);
@@ -146,9 +157,11 @@ void frmInfo::Form_Load()
         move(s.left() + (s.width() - width()) / 2, s.top() + (s.height() - height()) / 2);
     });
     proc.step(20, [this] {
-        if (!Allgemein::DrawWindowShown)
+        if (!Allgemein::DrawWindowShown) {
+            m_flagBoard->setVisible(true);
             for (int index : LanguageFlag::kIndexes)
                 m_imgLang[index]->setVisible(true);
+        }
     });
     if (Allgemein::AtStartup) {
         proc.step(30, [this] {
@@ -183,7 +196,7 @@ void frmInfo::Sprache()
     Procedure proc("frmInfo", "Sprache");
     proc.step(10, [this] {
         const QString caption = titleCaption(
-            Allgemein::GetLang(TextId::Title), stringResource(102),
+            Allgemein::GetLang(TextId::Title), StringResource::load(102),
             versionLine(MALVORA_VERSION_MAJOR, MALVORA_VERSION_MINOR, MALVORA_VERSION_PATCH));
         // A label breaks its lines at the line feed alone.
         m_label0->setText(QString(caption).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));

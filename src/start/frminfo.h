@@ -61,6 +61,7 @@ private:
     QLabel *m_image2 = nullptr;
     QLabel *m_label0 = nullptr;
     QLabel *m_lblHomepage = nullptr;
+    QWidget *m_flagBoard = nullptr;            // behind the flags, shown with them
     std::array<LanguageFlag *, 7> m_imgLang{}; // no flag 5
     QPushButton *m_cmdOK = nullptr;
     QTimer *m_timer1 = nullptr;

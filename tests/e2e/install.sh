@@ -46,7 +46,7 @@ for size in 16 24 32 48 64 128 256; do
     icon="$DATA/icons/hicolor/${size}x$size/apps/$ID.png"
     [ "$(identify -format '%m %wx%h' "$icon")" = "PNG ${size}x$size" ] || fail "icon $icon is not a ${size}px PNG"
 done
-grep -qx "Exec=\"$PROG/malvora\"" "$DATA/applications/$ID.desktop" || fail "Exec does not name the program: $(grep Exec "$DATA/applications/$ID.desktop")"
+[ "$(desktop_exec "$DATA/applications/$ID.desktop")" = "$PROG/malvora" ] || fail "Exec does not name the program: $(grep Exec "$DATA/applications/$ID.desktop")"
 grep -qx "Icon=$ID" "$DATA/applications/$ID.desktop" || fail "the entry does not name its icon"
 pass "install put the program's folder, the entry, seven icons, the metadata and the launcher in place"
 
@@ -66,26 +66,15 @@ fi
 
 # The menu starts the program as its entry says; it saves into its own pictures folder.
 start_display
-exec_line=$(sed -n 's/^Exec="\(.*\)"$/\1/p' "$DATA/applications/$ID.desktop")
+exec_line=$(desktop_exec "$DATA/applications/$ID.desktop")
 "$exec_line" >"$WORK/installed.log" 2>&1 &
 APP=$!
 PIDS+=($APP)
 WIN=$(wait_window "Malvora V") || fail "the installed program showed no drawing window"
-sleep 0.8
-window_geometry "$WIN"
-CX=$((X + 219)); CY=$((Y + 161))
-xdotool mousemove $((CX + 100)) $((CY + 100)) mousedown 1 mousemove $((CX + 300)) $((CY + 200)) mouseup 1
-xdotool windowactivate --sync "$WIN" 2>/dev/null
-xdotool key ctrl+s
-wait_window "Bild speichern" >/dev/null || fail "Ctrl+S asked for no name"
-sleep 0.3
-xdotool type Haus
-xdotool key Return
-for _ in $(seq 50); do [ -s "$PROG/pics/Haus.bmp" ] && break; sleep 0.1; done
+save_with_ctrl_s "$WIN" Haus "$PROG/pics/Haus.bmp" || fail "no drawing in $PROG/pics: $(ls -la "$PROG/pics")"
 # The canvas of the window as it opens: 585 x 439 pixels.
-[ "$(head -c 2 "$PROG/pics/Haus.bmp")" = BM ] \
-    && [ "$(identify -format '%wx%h' "$PROG/pics/Haus.bmp" 2>/dev/null)" = "585x439" ] \
-    || fail "no 585x439 drawing in the installed pictures folder: $(ls -la "$PROG/pics")"
+[ "$(identify -format '%wx%h' "$PROG/pics/Haus.bmp" 2>/dev/null)" = "585x439" ] \
+    || fail "the drawing in the installed pictures folder is not the canvas"
 import -window root "$WORK/installed.png"
 end_program || fail "the installed program did not end"
 [ -f "$INI" ] || fail "the installed program wrote no settings"
@@ -126,4 +115,12 @@ left=$(cd "$XDG_DATA_HOME" && find . -mindepth 1 | LC_ALL=C sort)
 ./malvora
 ./malvora/pics" ] || fail "uninstall from '$XDG_DATA_HOME' left: $left"
 pass "a data folder with a blank is used and quoted; another program's launcher and entries stay"
-echo "5 passed, 0 failed"
+
+# A data folder whose name a desktop entry cannot hold is refused before anything is put there.
+export XDG_DATA_HOME="$WORK/it's \$HOME"
+mkdir -p "$XDG_DATA_HOME"
+bash "$SCRIPT" install "$BUILD" >"$WORK/install4.log" 2>&1 && fail "install into '$XDG_DATA_HOME' went on"
+grep -q "Cannot install into" "$WORK/install4.log" || fail "the refusal says nothing: $(cat "$WORK/install4.log")"
+[ -z "$(ls -A "$XDG_DATA_HOME")" ] || fail "the refused install left: $(ls -A "$XDG_DATA_HOME")"
+pass "a data folder with a \$ in its name is refused and nothing is put there"
+echo "6 passed, 0 failed"

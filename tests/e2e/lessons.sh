@@ -68,6 +68,16 @@ DX=$X; DY=$Y
 # The open button: toolbar panel at (25, 297) at the design size, button 2 at (32, 64).
 xdotool mousemove $((DX + 25 + 32 + 24)) $((DY + 297 + 64 + 16)) click 1
 sleep 0.5
+# OK at once: the click makes the lesson window active, which chooses no drawing.
+xdotool mousemove $((LX + 91 + 192 + 22)) $((LY + 316 + 56 + 16)) click 1
+sleep 0.5
+xdotool mousemove $((DX + 700)) $((DY + 100))
+import -window root "$WORK/nothing-chosen.png"
+[ "$(pixel "$WORK/nothing-chosen.png" $((DX + 790)) $((DY + 590)))" = "255,255,255" ] \
+    || fail "OK with nothing chosen painted a drawing onto the canvas"
+pass "OK on the file panel with nothing chosen painted nothing"
+xdotool mousemove $((DX + 25 + 32 + 24)) $((DY + 297 + 64 + 16)) click 1
+sleep 0.5
 # The first entry of the list at (16, 8) on the file panel at (91, 316).
 xdotool mousemove $((LX + 91 + 16 + 40)) $((LY + 316 + 8 + 8)) click 1
 sleep 0.3

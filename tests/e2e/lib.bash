@@ -223,3 +223,34 @@ second_copy_ends() {
     [ $code -eq 0 ] || fail "the second copy ended with code $code"
     [ $ELAPSED -lt 3000 ] || fail "the second copy took $ELAPSED ms to end"
 }
+
+# The command of desktop entry $1's Exec line, without the quotes around it.
+desktop_exec() { sed -n 's/^Exec=//p' "$1" | sed 's/^"\(.*\)"$/\1/'; }
+
+# Waits up to $2 tenths of a second for file $1 to exist and hold something.
+wait_file() {
+    for _ in $(seq "$2"); do [ -s "$1" ] && return 0; sleep 0.1; done
+    return 1
+}
+
+# Saves the drawing of drawing window $1 with Ctrl+S under the name $2 (the name box's title is
+# German, the first language); true once file $3 is a bitmap.
+save_with_ctrl_s() {
+    local win=$1 name=$2 file=$3 box=""
+    # A key pressed before the window has the keyboard is lost: pressed again until the box shows.
+    for _ in 1 2 3 4 5; do
+        xdotool windowactivate --sync "$win" 2>/dev/null
+        xdotool key ctrl+s
+        for _ in $(seq 20); do
+            box=$(xdotool search --onlyvisible --name '^Bild speichern$' 2>/dev/null | head -1)
+            [ -n "$box" ] && break 2
+            sleep 0.1
+        done
+    done
+    [ -n "$box" ] || { echo "Ctrl+S showed no name box"; return 1; }
+    xdotool windowactivate --sync "$box" 2>/dev/null
+    xdotool type --delay 30 "$name"
+    xdotool key Return
+    wait_file "$file" 100 && [ "$(head -c 2 "$file")" = BM ] \
+        || { echo "no bitmap $file"; return 1; }
+}

@@ -64,14 +64,14 @@ help_menu() {
 }
 help_menu Down Return
 for _ in $(seq 40); do [ -s "$WORK/opened.log" ] && break; sleep 0.05; done
-grep -q "^file://.*/Malvora.html$" "$WORK/opened.log" \
+grep -q "^file://.*/Malvora.html#en$" "$WORK/opened.log" \
     || fail "help did not open the help page: $(cat "$WORK/opened.log" 2>/dev/null)"
 [ -e "$DIST/Malvora.html" ] || fail "no help page beside the program"
 help_menu Down Down Return
 for _ in $(seq 40); do grep -q mailto "$WORK/opened.log" && break; sleep 0.05; done
 grep -q "^mailto:.*@.*?Subject=Malvora%20V$" "$WORK/opened.log" \
     || fail "e-mail did not open a mailto address: $(cat "$WORK/opened.log")"
-pass "the help item opened the help page, the e-mail item $(grep mailto "$WORK/opened.log")"
+pass "the help item opened the help page at the English section, the e-mail item $(grep mailto "$WORK/opened.log")"
 
 help_menu Up Return
 ABOUT=$(wait_start_window) || fail "no about window"

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+
+// Where this copy of the program finds its files and where it keeps what it writes.
+//
+// A copy in a folder of its own (the build's dist folder, a copy installed for one user) has its
+// language files and help page beside the program file, and keeps the drawings (the pictures
+// folder "pics") and the error protocol there too.
+//
+// An installed copy that all users of a machine share has the program file in a bin folder and
+// its files in ../share/malvora beside it (/usr/bin/malvora with /usr/share/malvora). It cannot
+// write there, so it keeps each user's drawings and protocol in the user's own data folder:
+// $XDG_DATA_HOME/malvora, or ~/.local/share/malvora, made when it is first written to.
+//
+// Which of the two a copy is, is read from that layout alone, never from whether the program's
+// folder is writable: root may write to /usr, and a copy of its own on a write-protected disk
+// must report that it cannot save rather than save somewhere else.
+namespace ProgramFolders {
+
+// An installed copy shared by the machine's users, as the layout of the program file in
+// `programFolder` says: the folder of its files (../share/malvora) lies beside it.
+bool isSharedLayout(const QString &programFolder);
+
+// Whether this program is such a shared copy.
+bool isShared();
+
+// The folder of the language files and the help page.
+QString filesFolder();
+
+// The folder the program writes its error protocol into, and that holds the pictures folder.
+QString writeFolder();
+
+// The folder of the saved drawings, ending in '/'.
+QString picturesFolder();
+
+// The user's own folder of a shared copy: $XDG_DATA_HOME/malvora when that is an absolute path,
+// otherwise ~/.local/share/malvora.
+QString userFolder();
+
+// A shared copy makes `folder` and its missing parents (readable by the user alone, as data
+// folders are made) before it writes there. A copy in its own folder makes nothing: a pictures
+// folder missing there is reported when a drawing is saved. Failing to make it is not reported
+// here; the write that follows reports it.
+void makeBeforeWriting(const QString &folder);
+
+// Tests: the program file lies in `folder`; the empty text restores the real one.
+void setProgramFolder(const QString &folder);
+
+} // namespace ProgramFolders

@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# The Debian package as a machine's administrator installs it: built with CPack, no error from
+# lintian, installed with apt-get. /usr/bin/malvora, started by an ordinary user from its menu
+# entry, saves the drawing of Ctrl+S into that user's own pictures folder; apt-get remove takes
+# every file of the package away and leaves the drawing. Root only: it installs into /usr, and
+# the package goes again however the test ends.
+BUILD=$(cd "${1:?usage: $0 <program folder>}/.." && pwd)
+source "$(dirname "$0")/lib.bash"
+[ "$(id -u)" = 0 ] || { echo "SKIP: installing a package needs root"; exit 77; }
+need cpack apt-get dpkg-deb dpkg-query setpriv flock
+[ -f "$BUILD/CPackConfig.cmake" ] || fail "no CPack configuration in $BUILD"
+ID=$(cat "$BUILD/desktop/app-id")
+USER_ID=65534 # nobody
+export DEBIAN_FRONTEND=noninteractive
+APT=(apt-get -y -q -o DPkg::Lock::Timeout=600)
+
+# One run at a time on a machine, and a Malvora installed already is not this test's to replace.
+exec 9>"${TMPDIR:-/tmp}/malvora-e2e-package.lock"
+flock -w 900 9 || fail "another run of this test kept the machine for 15 minutes"
+if dpkg-query -W -f='${db:Status-Abbrev}' malvora 2>/dev/null | grep -q '^.[^n]'; then
+    echo "SKIP: a malvora package is installed on this machine already"
+    exit 77
+fi
+package_state() { dpkg-query -W -f='${db:Status-Abbrev}' malvora 2>/dev/null | cut -c2; }
+remove_package() {
+    [ -z "$(package_state)" ] || [ "$(package_state)" = n ] \
+        || "${APT[@]}" purge malvora >"$WORK/purge.log" 2>&1
+}
+CLEANUP+=(remove_package)
+
+cpack -G DEB -B "$WORK/pkg" --config "$BUILD/CPackConfig.cmake" >"$WORK/cpack.log" 2>&1 \
+    || fail "cpack failed: $(cat "$WORK/cpack.log")"
+DEB=$(ls "$WORK"/pkg/malvora_*.deb)
+[ -f "$DEB" ] || fail "cpack made no malvora_*.deb"
+info=$(dpkg-deb -f "$DEB")
+for field in "Section: education" "Package: malvora" "Maintainer: .* <.*@.*>" \
+    "Depends: .*libqt6widgets6 .*" "Description: .+"; do
+    echo "$info" | grep -qxE "$field" || fail "the package has no '$field': $info"
+done
+contents=$(dpkg-deb -c "$DEB" | awk '{print $6}')
+echo "$contents" | grep -v '^\./usr/' && fail "files outside /usr"
+echo "$contents" | grep -qx './usr/share/doc/malvora/copyright' || fail "no copyright file"
+pass "cpack built $(basename "$DEB"): section education, Depends from the libraries, files under /usr"
+
+if command -v lintian >/dev/null; then
+    lintian --fail-on error "$DEB" >"$WORK/lintian.log" 2>&1 || fail "lintian: $(cat "$WORK/lintian.log")"
+    grep '^E:' "$WORK/lintian.log" && fail "lintian found errors"
+    pass "lintian finds no error$(grep -q '^W:' "$WORK/lintian.log" && echo "; warnings: $(grep '^W:' "$WORK/lintian.log")")"
+else
+    echo "SKIP: lintian is not installed"
+fi
+
+"${APT[@]}" install --no-install-recommends "$DEB" >"$WORK/apt-install.log" 2>&1 \
+    || fail "apt-get install failed: $(tail -20 "$WORK/apt-install.log")"
+[ "$(package_state)" = i ] || fail "the package is not installed"
+mapfile -t owned < <(dpkg-query -L malvora)
+[ -x /usr/bin/malvora ] || fail "no /usr/bin/malvora"
+ENTRY=/usr/share/applications/$ID.desktop
+[ "$(desktop_exec "$ENTRY")" = /usr/bin/malvora ] || fail "the menu entry's Exec: $(grep Exec "$ENTRY")"
+pass "apt-get installed it; the menu entry starts /usr/bin/malvora"
+
+# An ordinary user with a home of their own, on the test's display.
+UHOME=$(mktemp -d "${TMPDIR:-/tmp}/malvora-user.XXXXXX")
+CLEANUP+=("rm -rf '$UHOME'")
+mkdir -p "$UHOME/run"
+chmod 700 "$UHOME/run"
+chown -R $USER_ID:$USER_ID "$UHOME"
+start_display
+PICS="$UHOME/.local/share/malvora/pics"
+setpriv --reuid=$USER_ID --regid=$USER_ID --clear-groups \
+    env -i HOME="$UHOME" DISPLAY="$DISPLAY" XDG_RUNTIME_DIR="$UHOME/run" PATH=/usr/bin:/bin \
+    "$(desktop_exec "$ENTRY")" >"$WORK/installed.log" 2>&1 &
+APP=$!
+PIDS+=($APP)
+WIN=$(wait_window "Malvora V") || fail "the installed program showed no drawing window: $(cat "$WORK/installed.log")"
+[ ! -e "$UHOME/.local" ] || fail "the user's data folder was made before anything was saved"
+save_with_ctrl_s "$WIN" Haus "$PICS/Haus.bmp" || fail "no drawing in $PICS: $(ls -laR "$UHOME")"
+[ "$(stat -c %u "$PICS/Haus.bmp")" = $USER_ID ] || fail "the drawing is not the user's"
+# The file panel (Ctrl+O) lists the folder made at the save.
+import -window root "$WORK/saved.png"
+xdotool windowactivate --sync "$WIN" 2>/dev/null
+xdotool key ctrl+o
+for _ in $(seq 50); do
+    import -window root "$WORK/installed.png"
+    images_differ "$WORK/saved.png" "$WORK/installed.png" && break
+    sleep 0.1
+done
+images_differ "$WORK/saved.png" "$WORK/installed.png" || fail "Ctrl+O showed no file panel"
+end_program || fail "the installed program did not end"
+[ -z "$(find /usr/share/malvora /usr/bin -newer "$ENTRY" -name '*.bmp' -o -newer "$ENTRY" -name pics)" ] \
+    || fail "the program wrote into /usr"
+pass "the user's /usr/bin/malvora saved Haus.bmp into $PICS"
+
+"${APT[@]}" remove malvora >"$WORK/apt-remove.log" 2>&1 || fail "apt-get remove failed: $(cat "$WORK/apt-remove.log")"
+[ -z "$(package_state)" ] || [ "$(package_state)" = n ] || fail "the package is still there: $(package_state)"
+left=()
+for path in "${owned[@]}"; do
+    # Folders that other packages share stay; the package's own go with its files.
+    if [ -d "$path" ]; then
+        case "$path" in /usr/share/malvora | /usr/share/doc/malvora) left+=("$path") ;; esac
+    elif [ -e "$path" ]; then
+        left+=("$path")
+    fi
+done
+[ ${#left[@]} = 0 ] || fail "apt-get remove left: ${left[*]}"
+[ "$(head -c 2 "$PICS/Haus.bmp")" = BM ] || fail "removing the package took the drawing"
+pass "apt-get remove took all ${#owned[@]} paths of the package and left the drawing"
+echo "5 passed, 0 failed"

@@ -42,7 +42,8 @@ constexpr int kPinhole = 8;
 constexpr int kMaxPinched = 30;
 // In the large preview a new line within this distance of a grid line merges with it ...
 constexpr int kGridNear = 2;
-// ... and may do so for this long at most (a line crossing the grid touches it for its width).
+// ... and may do so for this long at most (a line that crosses the grid at 17 degrees or more
+// stays under it).
 constexpr int kMaxAlongGrid = 40;
 // New ink within this distance of an earlier line lies on it, and may do so for this long at
 // most in the large preview (a line that starts at an earlier one or crosses it touches it for
@@ -628,7 +629,7 @@ private Q_SLOTS:
 void TestLegibility::faultsAreFound_data()
 {
     QTest::addColumn<QByteArray>("svg");
-    QTest::addColumn<QString>("fault"); // empty: none expected
+    QTest::addColumn<QString>("fault"); // how one starts; empty: none expected
 
     QTest::newRow("a clean lesson") << fixture(kGoodOutline) << QString();
     // Lines are drawn at least 5.5 px wide; thinner ones come from a shape scaled down.
@@ -646,7 +647,7 @@ void TestLegibility::faultsAreFound_data()
     QTest::newRow("a dense zigzag")
         << fixture(kGoodOutline, "<path d='M 205 185 l 5 -24 l 5 24 l 5 -24 l 5 24 l 5 -24 l 5 24 "
                                  "l 5 -24 l 5 24 l 5 -24 l 5 24 l 5 -24 l 5 24' stroke-width='5'/>")
-        << "step 1: a mark near";
+        << "step 1: a mark near (234, 172) is too dense";
     QTest::newRow("a line on a grid line")
         << fixture(kGoodOutline, "<path d='M 210 201 L 330 201' stroke-width='6'/>")
         << "step 1: a new line runs along the grid line y = 202";

@@ -1,5 +1,6 @@
 #include "base/resources.h"
 #include "genart/artbuild.h"
+#include "genart/contactsheet.h"
 #include "genart/lessons.h"
 #include "genart/rle8.h"
 
@@ -98,6 +99,7 @@ private Q_SLOTS:
     void overviewPlacesEachLesson();
     void buildWritesEveryPictureAndTheList();
     void buildStopsAtAFaultyLesson();
+    void contactSheetsShowBothPreviews();
     void lessonResource_data();
     void lessonResource();
     void overviewResource();
@@ -381,6 +383,36 @@ void TestLessonArt::buildStopsAtAFaultyLesson()
         QCOMPARE(error.message(), QString("102-broken.svg: no group with id \"step2\""));
     }
     QVERIFY(!QFile::exists(out.filePath("art.qrc")));
+}
+
+void TestLessonArt::contactSheetsShowBothPreviews()
+{
+    QTemporaryDir lessons;
+    QTemporaryDir out;
+    writeFile(lessons.filePath("101-first.svg"), kFixture);
+    buildArt(lessons.path(), qEnvironmentVariable("MALVORA_SOURCE_DIR") + "/resources/art",
+             out.path());
+    const QString target = out.filePath("sheet.png");
+    writeContactSheet(out.path(), target, lessons.path());
+    QCOMPARE(smallSheetPath(target), out.filePath("sheet-small.png"));
+    const QImage half(target);
+    const QImage small(smallSheetPath(target));
+    QVERIFY(!half.isNull() && !small.isNull());
+    // Only the lessons are shown in the small preview, so that sheet is shorter.
+    QVERIFY2(small.height() < half.height(), qPrintable(QString::number(small.height())));
+
+    // The grid lies over the steps of the small sheet only: in the row of lesson 101, six steps
+    // with 7 + 5 lines each, one pixel wide at this size.
+    const auto isGrid = [](QRgb p) {
+        return qRed(p) > 240 && qGreen(p) > 165 && qGreen(p) < 200 && qBlue(p) < 80;
+    };
+    const QRect firstRow(0, 0, half.width(), 12 + 32 + 150);
+    const int onSmall =
+        countPixels(small.copy(firstRow).convertToFormat(QImage::Format_RGB32), isGrid);
+    const int onHalf =
+        countPixels(half.copy(firstRow).convertToFormat(QImage::Format_RGB32), isGrid);
+    QVERIFY2(onSmall > 6 * (7 * 140 + 5 * 190), qPrintable(QString::number(onSmall)));
+    QCOMPARE(onHalf, 0);
 }
 
 void TestLessonArt::lessonResource_data()

@@ -6,6 +6,7 @@
 
 int main(int argc, char *argv[])
 {
+    expectDisplay();
     QApplication app(argc, argv);
     prepareApplication(app);
     // The start window shows the drawing window when it closes.

@@ -13,8 +13,7 @@
 namespace LangFixture {
 
 inline constexpr const char *kCodes[7] = {"de", "en", "sv", "it", "es", nullptr, "fr"};
-inline constexpr qint16 kIds[] = {100, 113, 114, 115, 119, 120, 121, 122, 123, 124, 125,
-                                  128, 129, 130, 131, 132, 133, 134, 135, 140, 142, 143};
+inline constexpr const auto &kIds = TextId::kAll;
 
 inline QString text(int language, qint16 id)
 {

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace Allgemein;
 using namespace SettingsFixture;
 
@@ -147,24 +149,62 @@ private Q_SLOTS:
         QVERIFY(ini.endsWith("[Optionen]\r\nWidth=5\r\n") || ini.endsWith("[Optionen]\nWidth=5\n"));
     }
 
-    void badValuesAreReportedAndKeepThePreviousValue_data()
+    // A value that is no number or lies outside its range is reported once; the option takes its
+    // default, so that the next shutdown writes a valid value and the next start is clean.
+    void badValuesAreReportedOnceAndTakeTheDefault_data()
     {
         QTest::addColumn<QByteArray>("line");
         QTest::addColumn<QString>("report");
         QTest::newRow("text in Width") << QByteArray("Width=abc") << "LoadConfig:30:13";
         QTest::newRow("Width above 32767") << QByteArray("Width=32768") << "LoadConfig:30:6";
+        QTest::newRow("Width far above 32767") << QByteArray("Width=99999") << "LoadConfig:30:6";
         QTest::newRow("empty Width") << QByteArray("Width=") << "LoadConfig:30:13";
+        QTest::newRow("Width 0") << QByteArray("Width=0") << "LoadConfig:30:380";
+        QTest::newRow("Width 51, past the slider") << QByteArray("Width=51") << "LoadConfig:30:380";
+        QTest::newRow("Width -1") << QByteArray("Width=-1") << "LoadConfig:30:380";
+        QTest::newRow("Width -32768") << QByteArray("Width=-32768") << "LoadConfig:30:380";
+        QTest::newRow("Image -1") << QByteArray("Image=-1") << "LoadConfig:20:380";
+        QTest::newRow("Image 0") << QByteArray("Image=0") << "LoadConfig:20:380";
+        QTest::newRow("Image 43, past the last lesson")
+            << QByteArray("Image=43") << "LoadConfig:20:380";
+        QTest::newRow("Image that is no number") << QByteArray("Image=x") << "LoadConfig:20:13";
+        QTest::newRow("Sound that is no number") << QByteArray("Sound=on") << "LoadConfig:10:13";
     }
-    void badValuesAreReportedAndKeepThePreviousValue()
+    void badValuesAreReportedOnceAndTakeTheDefault()
     {
         QFETCH(QByteArray, line);
         QFETCH(QString, report);
-        QVERIFY(writeIni("[Optionen]\n" + line + "\n"));
+        QVERIFY(writeIni("[Optionen]\nColor=255\n" + line + "\n"));
         LoadConfig();
         QCOMPARE(m_recorder.briefs(), QStringList{report});
-        QCOMPARE(PenWidth, qint16(0)); // not the default 5
-        QCOMPARE(PenColor, 0);         // the keys after it are still read
+        QCOMPARE(SoundOn, kTrue);
+        QCOMPARE(lessonNumber, qint16(1));
+        QCOMPARE(PenWidth, qint16(5));
+        QCOMPARE(PenColor, 255); // the keys after it are still read
         QCOMPARE(gridFlag, kTrue);
+        SaveConfig();
+        m_recorder.clear();
+        resetState();
+        LoadConfig(); // the next start
+        QVERIFY2(m_recorder.reports().isEmpty(), qPrintable(m_recorder.briefs().join(' ')));
+        QCOMPARE(PenWidth, qint16(5));
+        QCOMPARE(lessonNumber, qint16(1));
+    }
+
+    void theRangesAreThoseOfTheSliderAndTheLessons()
+    {
+        QVERIFY(writeIni("[Optionen]\nWidth=1\nImage=42\n"));
+        LoadConfig();
+        QVERIFY(m_recorder.reports().isEmpty());
+        QCOMPARE(PenWidth, qint16(1));
+        QCOMPARE(lessonNumber, qint16(42));
+        QVERIFY(writeIni("[Optionen]\nWidth=50\nImage=1\n"));
+        LoadConfig();
+        QVERIFY(m_recorder.reports().isEmpty());
+        QCOMPARE(PenWidth, qint16(50));
+        QFile highest(":/string/100.txt"); // the highest lesson number the program holds
+        if (highest.open(QIODevice::ReadOnly))
+            QCOMPARE(highest.readAll().trimmed().toInt(), int(kLessonRange.max));
     }
 
     // Settings files as a careless or hostile hand leaves them: each is read without a crash,
@@ -184,16 +224,16 @@ private Q_SLOTS:
             << QByteArray("[Optionen]\nColor=-2147483649\n") << QStringList{"LoadConfig:40:6"} << 5
             << 0 << -1;
         QTest::newRow("Width below the 16-bit range")
-            << QByteArray("[Optionen]\nWidth=-32769\n") << QStringList{"LoadConfig:30:6"} << 0 << 0
+            << QByteArray("[Optionen]\nWidth=-32769\n") << QStringList{"LoadConfig:30:6"} << 5 << 0
             << -1;
         QTest::newRow("a number of a hundred digits")
             << QByteArray("[Optionen]\nWidth=" + QByteArray(100, '9') + "\n")
-            << QStringList{"LoadConfig:30:6"} << 0 << 0 << -1;
+            << QStringList{"LoadConfig:30:6"} << 5 << 0 << -1;
         QTest::newRow("an empty Color") << QByteArray("[Optionen]\r\nColor=\r\n")
                                         << QStringList{"LoadConfig:40:13"} << 5 << 0 << -1;
         QTest::newRow("binary bytes as the value")
             << QByteArray("[Optionen]\nWidth=\x01\x02\xff\n", 20) << QStringList{"LoadConfig:30:13"}
-            << 0 << 0 << -1;
+            << 5 << 0 << -1;
         QTest::newRow("duplicate keys in different case: the first counts")
             << QByteArray("[Optionen]\nwidth=9\nWIDTH=12\nWidth=abc\n") << none << 9 << 0 << -1;
         QTest::newRow("the section in another case")
@@ -231,10 +271,14 @@ private Q_SLOTS:
         }
     }
 
+    // What start and shutdown do with the settings: the seven options, the language and the two
+    // windows' places read; the options and the places written at shutdown. With a file of 5 MB
+    // all of it stays far below a second (the whole program measured: about 0.2 s more at start
+    // and 0.1 s more at the end than with a small file).
     void aFileOfSeveralMegabytesIsReadAndKeptQuickly()
     {
         QByteArray big = "[Optionen]\r\nWidth=9\r\n";
-        const QByteArray filler = "; " + QByteArray(98, 'x') + "\r\n";
+        const QByteArray filler = "; " + QByteArray(8, 'x') + "\r\n";
         while (big.size() < 5'000'000)
             big += filler;
         big += "Color=255\r\n";
@@ -242,8 +286,18 @@ private Q_SLOTS:
         QElapsedTimer clock;
         clock.start();
         LoadConfig();
-        SaveConfig();
-        QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+        for (const char *key : {"Sprache", "PLeft", "PTop", "CLeft", "CTop"})
+            GetOption(QLatin1String(key), "0");
+        const qint64 start = clock.restart();
+        saveOptionsTogether([] {
+            SaveConfig();
+            for (const char *key : {"PLeft", "PTop", "CLeft", "CTop"})
+                SaveOption(QLatin1String(key), "100");
+        });
+        const qint64 end = clock.elapsed();
+        qInfo("5 MB of settings: %lld ms to read at start, %lld ms to write at shutdown", start,
+              end);
+        QVERIFY2(start < 750 && end < 750, qPrintable(QStringLiteral("%1 %2").arg(start).arg(end)));
         QVERIFY(m_recorder.reports().isEmpty());
         QCOMPARE(PenWidth, qint16(9));
         QCOMPARE(PenColor, 255);
@@ -251,6 +305,72 @@ private Q_SLOTS:
         QVERIFY(after.startsWith("[Optionen]\r\nWidth=9\r\n"));
         QCOMPARE(after.count(filler), big.count(filler)); // every line of the parent's kept
         QVERIFY(after.contains("\r\nColor=255\r\n"));
+        QVERIFY(after.contains("\r\nCTop=100\r\n"));
+    }
+
+    // Writes held in a batch reach the file together, at its end: reads see them at once, the
+    // file only then; a failed write keeps them for the next try.
+    void aBatchWritesTheFileOnce()
+    {
+        QVERIFY(writeIni("[Optionen]\r\nWidth=7\r\n"));
+        SettingsStore::beginBatch();
+        SaveOption("Width", "8");
+        SaveOption("Sound", "0");
+        QCOMPARE(GetOption("Width", "5"), QStringLiteral("8"));
+        QCOMPARE(readIni(), QByteArray("[Optionen]\r\nWidth=7\r\n"));
+        const QString folder = QFileInfo(iniPath()).absolutePath();
+        if (lockFolder(folder)) {
+            QVERIFY_THROWS_EXCEPTION(Failure, SettingsStore::commitBatch());
+            unlockFolder(folder);
+            QCOMPARE(readIni(), QByteArray("[Optionen]\r\nWidth=7\r\n"));
+        }
+        SettingsStore::commitBatch();
+        QCOMPARE(readIni(), QByteArray("[Optionen]\r\nWidth=8\r\nSound=0\r\n"));
+        SaveOption("Width", "9"); // outside a batch, at once again
+        QCOMPARE(readIni(), QByteArray("[Optionen]\r\nWidth=9\r\nSound=0\r\n"));
+    }
+
+    // A settings file that never ends or would block (a named pipe no one writes, a link to an
+    // endless device) or that is larger than any settings file: every key is reported at once
+    // ("path/file access error"), the options keep their defaults, and saving leaves the pipe or
+    // the link as it is.
+    void aSettingsFileThatIsNoRegularFileIsReportedAndLeftAlone_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a named pipe") << "pipe";
+        QTest::newRow("a link to /dev/zero") << "zero";
+        QTest::newRow("a file of 20 MB") << "large";
+    }
+    void aSettingsFileThatIsNoRegularFileIsReportedAndLeftAlone()
+    {
+        QFETCH(QString, kind);
+        QDir().mkpath(QFileInfo(iniPath()).absolutePath());
+        if (kind == "pipe")
+            QCOMPARE(::mkfifo(QFile::encodeName(iniPath()).constData(), 0600), 0);
+        else if (kind == "zero")
+            QVERIFY(QFile::link("/dev/zero", iniPath()));
+        else
+            QVERIFY(writeIni("[Optionen]\r\nWidth=9\r\n" + QByteArray(20'000'000, ';')));
+        QElapsedTimer clock;
+        clock.start();
+        LoadConfig();
+        QCOMPARE(m_recorder.reports().size(), 7);
+        for (const ReportRecorder::Report &r : m_recorder.reports())
+            QCOMPARE(r.number, 75);
+        QCOMPARE(PenWidth, qint16(5));
+        QCOMPARE(SoundOn, kTrue);
+        m_recorder.clear();
+        SaveConfig();
+        QCOMPARE(m_recorder.reports().size(), 7);
+        QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
+        const QFileInfo after(iniPath());
+        if (kind == "pipe")
+            QVERIFY(!after.isFile() && after.exists());
+        else if (kind == "zero")
+            QCOMPARE(after.symLinkTarget(), QStringLiteral("/dev/zero"));
+        else
+            QCOMPARE(after.size(), 20'000'000 + 21);
+        QVERIFY(QFile::remove(iniPath()));
     }
 
     // Shutdown with the settings folder on a file system that has turned read-only: every key

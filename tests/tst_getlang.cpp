@@ -4,6 +4,8 @@
 #include "base/procedure.h"
 #include "reportrecorder.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -48,6 +50,8 @@ private Q_SLOTS:
     void hostileLanguageFiles_data();
     void hostileLanguageFiles();
     void aFolderInPlaceOfTheFileGivesEmptyTexts();
+    void aFileThatNeverEndsGivesEmptyTextsAtOnce_data();
+    void aFileThatNeverEndsGivesEmptyTextsAtOnce();
 
 private:
     QString writeFile(const QString &name, const QByteArray &bytes);
@@ -228,6 +232,36 @@ void TestGetLang::aFolderInPlaceOfTheFileGivesEmptyTexts()
     QVERIFY(QDir().rmdir(LangFiles[1]));
 }
 
+// A named pipe that no one writes, an endless device, or a file far larger than any language
+// file in the language file's place: the texts are empty at once, nothing is reported, and no
+// memory is taken for it.
+void TestGetLang::aFileThatNeverEndsGivesEmptyTextsAtOnce_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a named pipe") << "pipe";
+    QTest::newRow("a link to /dev/zero") << "zero";
+    QTest::newRow("a file of 6 MB") << "large";
+}
+void TestGetLang::aFileThatNeverEndsGivesEmptyTextsAtOnce()
+{
+    QFETCH(QString, kind);
+    const QByteArray path = QFile::encodeName(LangFiles[1]);
+    QVERIFY(QFile::remove(LangFiles[1]));
+    if (kind == "pipe")
+        QCOMPARE(::mkfifo(path.constData(), 0600), 0);
+    else if (kind == "zero")
+        QVERIFY(QFile::link("/dev/zero", LangFiles[1]));
+    else
+        writeFile("english.lng", "[Lang]\r\n0100=Malvora\r\n" + QByteArray(6'000'000, ';'));
+    LangIndex = 1;
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(GetLang(100), QString());
+    QVERIFY2(clock.elapsed() < 2000, "the lookup took too long");
+    QVERIFY(m_recorder.reports().isEmpty());
+    QVERIFY(QFile::remove(LangFiles[1]));
+}
+
 void TestGetLang::indexOutsideTheTableIsReported_data()
 {
     QTest::addColumn<int>("index");
@@ -312,8 +346,7 @@ void TestGetLang::deletedFileGivesEmptyTexts()
 void TestGetLang::twentyLookupsAreQuick()
 {
     QByteArray content = "; size of a real language file\r\n[Lang]\r\n";
-    const int ids[] = {100, 113, 114, 115, 119, 120, 121, 122, 123, 124, 125,
-                       128, 129, 130, 131, 132, 133, 134, 135, 140, 142, 143};
+    const auto &ids = TextId::kAll;
     for (int id : ids)
         content += "0" + QByteArray::number(id) + "=" + QByteArray(45, 'x') + "\r\n";
     writeFile("deutsch.lng", content);

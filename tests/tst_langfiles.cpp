@@ -1,3 +1,4 @@
+#include "app/langtable.h"
 #include "platform/profilereader.h"
 
 #include <QDir>
@@ -10,8 +11,7 @@
 namespace {
 
 // Every text id that the program asks GetLang for.
-const QList<int> kUsedIds = {100, 113, 114, 115, 119, 120, 121, 122, 123, 124, 125,
-                             128, 129, 130, 131, 132, 133, 134, 135, 140, 142, 143};
+const QList<int> kUsedIds(TextId::kAll.begin(), TextId::kAll.end());
 
 QString distDir()
 {

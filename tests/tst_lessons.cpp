@@ -11,6 +11,9 @@
 #include <QTest>
 #include <QtEndian>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace LessonLayout;
 
 void malvoraInitResources();
@@ -72,6 +75,51 @@ QByteArray rle8Bitmap(const QByteArray &data, qint32 width = 4, qint32 height = 
     put32(0);
     out.append(QByteArray::fromHex("000000ff0000ff0000ff0000ffffff00"));
     return out + data;
+}
+
+// A bitmap of 16-bit pixels, one row of `pixels`; with `masks` (red, green, blue) its
+// compression is BI_BITFIELDS and the masks follow the header. `headerSize` 40, 52 or 56.
+QByteArray bitmap16(const QList<quint16> &pixels, const QList<quint32> &masks = {},
+                    qint32 headerSize = 40)
+{
+    QByteArray out("BM");
+    const auto put32 = [&out](quint32 v) { out.append(reinterpret_cast<const char *>(&v), 4); };
+    const auto put16 = [&out](quint16 v) { out.append(reinterpret_cast<const char *>(&v), 2); };
+    const qint32 row = (int(pixels.size()) * 2 + 3) / 4 * 4;
+    const bool inHeader = headerSize > 40;
+    const qint32 offset = 14 + headerSize + (masks.isEmpty() || inHeader ? 0 : 12);
+    put32(offset + row);
+    put32(0);
+    put32(offset);
+    put32(headerSize);
+    put32(quint32(pixels.size()));
+    put32(1);
+    put16(1);
+    put16(16);
+    put32(masks.isEmpty() ? 0 : 3);
+    put32(row);
+    put32(2835);
+    put32(2835);
+    put32(0);
+    put32(0);
+    for (int i = 0; i < (inHeader ? (headerSize - 40) / 4 : masks.size()); ++i)
+        put32(i < masks.size() ? masks[i] : 0);
+    for (quint16 p : pixels)
+        put16(p);
+    out.append(QByteArray(row - int(pixels.size()) * 2, '\0'));
+    return out;
+}
+
+// `bitmap` (with a 40-byte header) with its header widened to `headerSize` (52 or 56 bytes),
+// the extra fields zero, as BITMAPV2 and V3 headers are written.
+QByteArray withHeaderSize(QByteArray bitmap, qint32 headerSize)
+{
+    bitmap.insert(14 + 40, QByteArray(headerSize - 40, '\0'));
+    qToLittleEndian(headerSize, bitmap.data() + 14);
+    qToLittleEndian(qFromLittleEndian<qint32>(bitmap.constData() + 10) + headerSize - 40,
+                    bitmap.data() + 10);
+    qToLittleEndian(qint32(bitmap.size()), bitmap.data() + 2);
+    return bitmap;
 }
 
 QByteArray bytes(std::initializer_list<int> values)
@@ -354,6 +402,66 @@ private Q_SLOTS:
             << rle8Bitmap(bytes({4, 1, 0, 0, 0, 2, 2, 1, 2, 3, 0, 0})) << QSize(4, 3);
     }
 
+    // Bitmaps that other programs write: run-length rows whose runs cover the row's padding,
+    // the 52- and 56-byte headers, 16-bit pixels; each read pixel for pixel.
+    void bitmapsOfOtherPrograms_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QList<QRgb>>("firstRow"); // the bottom row, left to right
+        // 3 x 3 pixels; each row a run of 4 (to the 4-byte boundary) and its end of line.
+        QTest::newRow("run-length runs into the row's padding")
+            << rle8Bitmap(bytes({4, 1, 0, 0, 2, 2, 1, 3, 0, 0, 4, 0, 0, 1}), 3, 3)
+            << QList<QRgb>{qRgb(255, 0, 0), qRgb(255, 0, 0), qRgb(255, 0, 0)};
+        QTest::newRow("run-length single pixels into the row's padding")
+            << rle8Bitmap(bytes({0, 4, 2, 3, 1, 1, 0, 0, 3, 1, 0, 0, 3, 1, 0, 1}), 3, 3)
+            << QList<QRgb>{qRgb(0, 255, 0), qRgb(255, 255, 255), qRgb(255, 0, 0)};
+        QImage picture(3, 1, QImage::Format_RGB32);
+        picture.setPixel(0, 0, qRgb(10, 20, 30));
+        picture.setPixel(1, 0, qRgb(200, 100, 0));
+        picture.setPixel(2, 0, qRgb(255, 255, 255));
+        const QList<QRgb> pictureRow{qRgb(10, 20, 30), qRgb(200, 100, 0), qRgb(255, 255, 255)};
+        QTest::newRow("a 52-byte header (BITMAPV2)")
+            << withHeaderSize(bitmapOf(picture), 52) << pictureRow;
+        QTest::newRow("a 56-byte header (BITMAPV3)")
+            << withHeaderSize(bitmapOf(picture), 56) << pictureRow;
+        // 5 bits a channel: 31 is full, 16 is 132 of 255.
+        QTest::newRow("16 bits a pixel, 5-5-5")
+            << bitmap16({0x7FFF, 0x4000, 0x0000, 0x001F})
+            << QList<QRgb>{qRgb(255, 255, 255), qRgb(132, 0, 0), qRgb(0, 0, 0), qRgb(0, 0, 255)};
+        QTest::newRow("16 bits a pixel, 5-6-5 bit fields")
+            << bitmap16({0xFFFF, 0x07E0, 0x0400}, {0xF800, 0x07E0, 0x001F})
+            << QList<QRgb>{qRgb(255, 255, 255), qRgb(0, 255, 0), qRgb(0, 130, 0)};
+        QTest::newRow("16 bits a pixel, 5-6-5 bit fields in a 56-byte header")
+            << bitmap16({0xFFFF, 0xF800}, {0xF800, 0x07E0, 0x001F, 0}, 56)
+            << QList<QRgb>{qRgb(255, 255, 255), qRgb(255, 0, 0)};
+    }
+    void bitmapsOfOtherPrograms()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QList<QRgb>, firstRow);
+        QBuffer buffer(&content);
+        buffer.open(QIODevice::ReadOnly);
+        QImage read;
+        QCOMPARE(failureNumber([&] { read = PictureLoad::readPicture(buffer); }), 0);
+        QCOMPARE(read.width(), int(firstRow.size()));
+        QList<QRgb> row;
+        for (int x = 0; x < read.width(); ++x)
+            row << (read.pixel(x, read.height() - 1) | 0xFF000000);
+        QCOMPARE(row, firstRow);
+    }
+
+    void runsPastTheRowsPaddingAreRefused()
+    {
+        // 3 pixels a row are padded to 4; a run of 5 leaves the row.
+        QCOMPARE(failureNumber([] {
+                     QByteArray b = rle8Bitmap(bytes({5, 1, 0, 0, 5, 1, 0, 0, 5, 1, 0, 1}), 3, 3);
+                     QBuffer buffer(&b);
+                     buffer.open(QIODevice::ReadOnly);
+                     PictureLoad::readPicture(buffer);
+                 }),
+                 481);
+    }
+
     void aBitmapStoredTopDownIsTheRightWayUp()
     {
         QImage picture(40, 30, QImage::Format_RGB32);
@@ -434,6 +542,12 @@ private Q_SLOTS:
                                                      << "." << 53;
         QTest::newRow("a symbolic link to an endless device") << "zero.bmp"
                                                               << "/dev/zero" << 53;
+        QTest::newRow("a named pipe that no one writes") << "pipe.bmp"
+                                                         << "|fifo" << 53;
+        // A regular file of the kernel whose reading blocks and takes the kernel's messages
+        // from the log: it states no size, so it is never read.
+        QTest::newRow("a symbolic link to the kernel's messages") << "k.bmp"
+                                                                  << "/proc/kmsg" << 481;
     }
     void oddFilesOfThePicturesFolder()
     {
@@ -445,8 +559,12 @@ private Q_SLOTS:
         red.fill(Qt::red);
         QVERIFY(red.save(folder.filePath("good.bmp"), "BMP"));
         const QString path = folder.filePath(name);
+        if (linkTo == "/proc/kmsg" && ::access("/proc/kmsg", R_OK) != 0)
+            QSKIP("the kernel's messages cannot be read here (only root may)");
         if (linkTo.isEmpty())
             QVERIFY(QFile::copy(folder.filePath("good.bmp"), path));
+        else if (linkTo == "|fifo")
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         else
             QVERIFY(QFile::link(linkTo, path));
         QElapsedTimer clock;

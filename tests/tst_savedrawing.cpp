@@ -2,6 +2,7 @@
 #include "drawing/savedrawing.h"
 #include "writefailures.h"
 
+#include <QDateTime>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -65,7 +66,13 @@ private Q_SLOTS:
         QTest::addColumn<bool>("safe");
         QTest::newRow("a plain name") << "Haus" << true;
         QTest::newRow("blanks, apostrophe and umlauts") << "Omas Baum für's Fest" << true;
-        QTest::newRow("dots inside a name") << "..Haus..2" << true;
+        QTest::newRow("dots inside a name") << "Haus..2.." << true;
+        QTest::newRow("a dot in front gives a hidden file") << "..Haus..2" << false;
+        QTest::newRow("only the extension gives a hidden file") << ".bmp" << false;
+        QTest::newRow("a hidden name") << ".Haus" << false;
+        QTest::newRow("blanks only") << "   " << false;
+        QTest::newRow("a tab and blanks") << " \t " << false;
+        QTest::newRow("blanks around a name") << "  Haus " << true;
         QTest::newRow("a tilde inside a name") << "Haus~1" << true;
         QTest::newRow("255 bytes with .bmp") << QString(251, u'a') << true;
         QTest::newRow("256 bytes with .bmp") << QString(252, u'a') << false;
@@ -222,6 +229,67 @@ private Q_SLOTS:
         QCOMPARE(QImage(dir.filePath("Haus.bmp")).size(), QSize(40, 30));
         QCOMPARE(QFileInfo(dir.filePath("Haus.bmp")).size(), 54 + 120 * 30);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"Haus.bmp"});
+    }
+
+    // A link of the drawing's name in the pictures folder, to a file elsewhere or to nothing:
+    // the save is refused (75), and neither the link nor what it leads to changes.
+    void aLinkOfTheDrawingsNameIsNeverWrittenThrough_data()
+    {
+        QTest::addColumn<bool>("targetExists");
+        QTest::newRow("a link to a file outside the folder") << true;
+        QTest::newRow("a link to nothing outside the folder") << false;
+    }
+    void aLinkOfTheDrawingsNameIsNeverWrittenThrough()
+    {
+        QFETCH(bool, targetExists);
+        QTemporaryDir root;
+        QVERIFY(QDir().mkpath(root.filePath("pics")));
+        QVERIFY(QDir().mkpath(root.filePath("outside")));
+        const QString target = root.filePath("outside/created.bmp");
+        const QByteArray precious = "a parent's file";
+        if (targetExists)
+            QVERIFY(writeFile(target, precious));
+        const QString link = root.filePath("pics/evil.bmp");
+        QVERIFY(QFile::link(target, link));
+        const QStringList before = treeOf(root.path());
+        int thrown = 0;
+        try {
+            SaveDrawing::writeBitmap(someDrawing(4, 4), root.filePath("pics"), "evil.bmp");
+        } catch (const Failure &f) {
+            thrown = f.number;
+        }
+        QCOMPARE(thrown, 75);
+        QCOMPARE(treeOf(root.path()), before);
+        QCOMPARE(QFileInfo(link).symLinkTarget(), target);
+        QCOMPARE(QFileInfo::exists(target), targetExists);
+        if (targetExists)
+            QCOMPARE(contentOf(target), precious);
+    }
+
+    // Temporary files of saves that were killed before their rename: ours older than a minute
+    // go at start; newer ones (a save may be under way) and everything else stay.
+    void leftoversOfKilledSavesAreRemoved()
+    {
+        QTemporaryDir dir;
+        const QDateTime old = QDateTime::currentDateTimeUtc().addSecs(-120);
+        const auto make = [&](const QString &name, const QDateTime &when) {
+            QFile f(dir.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("BM");
+            f.flush();
+            QVERIFY(f.setFileTime(when, QFileDevice::FileModificationTime));
+        };
+        make("Haus.bmp.aB3xYz", old);                             // ours, old
+        make("Baum.bmp.Q9w8e7", QDateTime::currentDateTimeUtc()); // ours, being written
+        make("Haus.bmp", old);                                    // a drawing
+        make("Notiz.bmp.txt", old);                               // not our pattern
+        make("Haus.bmp.ab-cde", old);                             // not our pattern
+        QVERIFY(QFile::link(dir.filePath("Haus.bmp"), dir.filePath("Link.bmp.Zz11Zz")));
+        SaveDrawing::removeLeftoverSaves(dir.path());
+        QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::System | QDir::Hidden);
+        left.sort();
+        QCOMPARE(left, QStringList({"Baum.bmp.Q9w8e7", "Haus.bmp", "Haus.bmp.ab-cde",
+                                    "Link.bmp.Zz11Zz", "Notiz.bmp.txt"}));
     }
 
     void anUnsafeNameIsRefusedBeforeAnythingIsWritten()

@@ -1,5 +1,7 @@
 #include "app/allgemein.h"
 #include "app/config.h"
+#include "app/getlang.h"
+#include "app/langtable.h"
 #include "base/forms.h"
 #include "base/procedure.h"
 #include "drawing/frmdraw.h"
@@ -102,8 +104,6 @@ private Q_SLOTS:
             << QByteArray("Sprache=1000") << 1 << QByteArray("Sprache=1");
         QTest::newRow("2999 becomes Swedish")
             << QByteArray("Sprache=2999") << 2 << QByteArray("Sprache=2");
-        QTest::newRow("10 stays and is not rewritten")
-            << QByteArray("sprache=10") << 10 << QByteArray("sprache=10");
         QTest::newRow("5 has no language")
             << QByteArray("Sprache=5") << 5 << QByteArray("Sprache=5");
     }
@@ -144,13 +144,61 @@ private Q_SLOTS:
         QCOMPARE(LangFiles[6], dir + "/french.lng");
     }
 
-    void aLanguageThatIsNoNumberIsReported()
+    void aLanguageThatIsNoNumberIsReportedAndGermanIsStored()
     {
         QVERIFY(writeIni("[Optionen]\nSprache=Deutsch\n"));
         LangIndex = 3;
         Main(drawingWindowOnly());
         QCOMPARE(m_recorder.briefs(), QStringList{"Main:30:13"});
-        QCOMPARE(LangIndex, qint16(3));
+        QCOMPARE(LangIndex, qint16(0));
+        QCOMPARE(readIni(), QByteArray("[Optionen]\nSprache=0\n"));
+    }
+
+    // An index that names no language file, even after values above 10 are divided by 1000, is
+    // reported once by Main, whatever the answer; German takes its place and is stored, and no
+    // text lookup fails afterwards.
+    void aLanguageOutsideTheTableIsReportedOnceAndGermanIsStored_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<Answer>("answer");
+        QTest::addColumn<QByteArray>("after"); // how the file begins afterwards
+        const QByteArray german = "[Optionen]\nSprache=0\n";
+        QTest::newRow("-1") << QByteArray("Sprache=-1") << Answer::Ignore << german;
+        QTest::newRow("7") << QByteArray("Sprache=7") << Answer::Ignore << german;
+        QTest::newRow("10") << QByteArray("sprache=10") << Answer::Ignore
+                            << QByteArray("[Optionen]\nsprache=0\n");
+        QTest::newRow("9999, reduced to 9")
+            << QByteArray("Sprache=9999") << Answer::Ignore << german;
+        QTest::newRow("7000, reduced to 7")
+            << QByteArray("Sprache=7000") << Answer::Ignore << german;
+        QTest::newRow("32767") << QByteArray("Sprache=32767") << Answer::Ignore << german;
+        QTest::newRow("-32768") << QByteArray("Sprache=-32768") << Answer::Ignore << german;
+        QTest::newRow("9999 answered Retry")
+            << QByteArray("Sprache=9999") << Answer::Retry << german;
+        QTest::newRow("9999 answered Cancel: nothing written")
+            << QByteArray("Sprache=9999") << Answer::Cancel
+            << QByteArray("[Optionen]\nSprache=9999\n");
+    }
+    void aLanguageOutsideTheTableIsReportedOnceAndGermanIsStored()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(Answer, answer);
+        QFETCH(QByteArray, after);
+        QVERIFY(writeIni("[Optionen]\n" + stored + "\n"));
+        m_recorder.answerWith(answer);
+        Main(drawingWindowOnly());
+        m_recorder.answerWith(Answer::Ignore);
+        QCOMPARE(m_recorder.briefs(), QStringList{"Main:40:9"});
+        QCOMPARE(LangIndex, qint16(0));
+        QVERIFY2(readIni().startsWith(after), readIni().constData());
+        m_recorder.clear();
+        GetLang(TextId::Title); // the lookup that failed at every text before
+        QVERIFY(m_recorder.reports().isEmpty());
+        if (answer == Answer::Cancel)
+            return;
+        Main(drawingWindowOnly()); // the next start is clean
+        QVERIFY(m_recorder.reports().isEmpty());
+        QCOMPARE(LangIndex, qint16(0));
     }
 
     void retryWritesTheReducedLanguage()

@@ -31,15 +31,30 @@ void Main(const StartWindows &windows)
             endProgramNow();
     });
     proc.step(20, [] { LoadConfig(); });
-    proc.step(30, [] { LangIndex = toInt16(GetOption("Sprache", "0")); });
-    bool reduced = false;
+    // A stored language that is no number, or that names no slot of LangFiles even after the
+    // reduction, is reported once here; German, the default, takes its place and is stored, so
+    // that neither this start nor the next fails at every text.
+    bool rewrite = false;
+    proc.step(30, [&] {
+        const QString stored = GetOption("Sprache", "0");
+        LangIndex = 0;
+        rewrite = true;
+        LangIndex = toInt16(stored);
+        rewrite = false;
+    });
     proc.step(40, [&] {
-        reduced = LangIndex > 10;
-        if (reduced)
+        if (LangIndex > 10) {
             LangIndex = qint16(LangIndex / 1000);
+            rewrite = true;
+        }
+        if (LangIndex < 0 || std::size_t(LangIndex) >= LangFiles.size()) {
+            LangIndex = 0;
+            rewrite = true;
+            throw Failure::subscriptOutOfRange();
+        }
     });
     proc.step(41, [&] {
-        if (reduced)
+        if (rewrite)
             SaveOption("Sprache", QString::number(LangIndex));
     });
     proc.step(50, [] {
@@ -74,10 +89,13 @@ void leaveStartup()
 void ExitProgram()
 {
     Procedure proc("Allgemein", "ExitProgram", Procedure::Mode::SkipSilently);
-    proc.step(10, [] { SaveConfig(); });
-    const QList<Form *> forms = Form::loaded();
-    for (qsizetype i = forms.size() - 1; i >= 0; --i)
-        proc.step(20, [&] { forms[i]->unload(); });
+    // The options and the windows' places go to the settings file in one write.
+    saveOptionsTogether([&proc] {
+        proc.step(10, [] { SaveConfig(); });
+        const QList<Form *> forms = Form::loaded();
+        for (qsizetype i = forms.size() - 1; i >= 0; --i)
+            proc.step(20, [&] { forms[i]->unload(); });
+    });
     // Files are opened and closed within one procedure, so none is left open here.
     proc.step(40, [] {
         if (!Form::loaded().isEmpty())

@@ -1,6 +1,7 @@
 #include "app/getlang.h"
 
 #include "app/allgemein.h"
+#include "app/config.h"
 #include "base/procedure.h"
 #include "platform/profilereader.h"
 
@@ -39,6 +40,16 @@ QString GetLang(qint16 id)
     proc.step(30, [&] { file = langFileOf(LangIndex); });
     proc.step(40, [&] { text = Platform::readProfileString("Lang", key, buffer, file); });
     return text; // after Cancel, what it held: ""
+}
+
+void chooseLanguage(Procedure &proc, int index, int firstLine, const std::function<void()> &sprache)
+{
+    if (index == LangIndex)
+        return;
+    proc.step(firstLine, [&] { LangIndex = qint16(index); });
+    proc.step(firstLine + 10,
+              [&] { SaveOption(QStringLiteral("Sprache"), QString::number(index)); });
+    proc.step(firstLine + 20, sprache);
 }
 
 } // namespace Allgemein

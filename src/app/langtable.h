@@ -44,4 +44,11 @@ inline constexpr qint16 ReplaceLine2 = 135;   // the replace question, second li
 inline constexpr qint16 TipPrint = 140;       // toolbar: print
 inline constexpr qint16 TipChooseLesson = 142; // lesson window: choose a lesson
 inline constexpr qint16 TipUndo = 143;         // toolbar: undo
+
+// Every text number the program asks for, in ascending order.
+inline constexpr std::array<qint16, 22> kAll = {
+    Title,        MenuAbout,  EndQuestion,     TipEnd,     TipSound,  TipHelp,
+    MenuHelp,     TipPalette, TipForward,      TipBack,    TipOpen,   TipPreviewSize,
+    TipGrid,      TipClear,   TipWeb,          SavePrompt, SaveTitle, ReplaceLine1,
+    ReplaceLine2, TipPrint,   TipChooseLesson, TipUndo};
 } // namespace TextId

@@ -49,18 +49,11 @@ void frmDraw::switchOtherWindowsTexts()
 void frmDraw::imgLang_Click(int index)
 {
     Procedure proc("frmDraw", "imgLang_Click");
-    bool same = false;
     proc.step(10, [] {
         if (Allgemein::SoundOn)
             Allgemein::PlayWAV(101);
     });
-    proc.step(20, [&] { same = index == Allgemein::LangIndex; });
-    if (same)
-        return;
-    proc.step(30, [&] { Allgemein::LangIndex = qint16(index); });
-    proc.step(40,
-              [&] { Allgemein::SaveOption(QStringLiteral("Sprache"), QString::number(index)); });
-    proc.step(50, [&] { Sprache(); });
+    Allgemein::chooseLanguage(proc, index, 30, [this] { Sprache(); });
 }
 
 void frmDraw::Form_Activate()

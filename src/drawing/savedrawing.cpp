@@ -1,11 +1,14 @@
 #include "drawing/savedrawing.h"
 
 #include "base/failure.h"
+#include "platform/outsidefile.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageWriter>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 namespace SaveDrawing {
@@ -22,7 +25,9 @@ QString withBmpExtension(const QString &answer)
 
 bool isSafePictureName(const QString &answer)
 {
-    if (answer.isEmpty() || answer == QLatin1String(".") || answer == QLatin1String(".."))
+    // A name of blanks only saves a file that reads as no name; one that begins with a dot
+    // (".bmp", ".Haus") a hidden file that the list of drawings never shows.
+    if (answer.trimmed().isEmpty() || answer.startsWith(u'.'))
         return false;
     for (const QChar c : answer)
         if (c == QChar(0) || c == u'/' || c == u'\\')
@@ -62,6 +67,10 @@ void writeBitmap(const QImage &picture, const QString &folder, const QString &na
     if (!dir.isDir())
         throw Failure::pathNotFound();
     const QString path = QDir(folder).filePath(name);
+    // Only a regular file inside the folder is written: a link of that name, to a file
+    // elsewhere or to nothing, would lead the drawing out of the folder.
+    if (OutsideFile::isSymbolicLink(path))
+        throw Failure::pathFileAccess();
     const QFileInfo old(path);
     if (old.isDir())
         throw Failure::pathFileAccess();
@@ -76,6 +85,22 @@ void writeBitmap(const QImage &picture, const QString &folder, const QString &na
     // On failure the temporary file goes with `file`; the old one is untouched.
     if (file.write(bytes) != bytes.size() || !file.commit())
         throw Failure::pathFileAccess();
+}
+
+void removeLeftoverSaves(const QString &folder)
+{
+    // A save's temporary file is "<name>.bmp.XXXXXX" beside the drawing (six letters or
+    // digits); one older than any save can take was left by a save that was killed.
+    static const QRegularExpression kLeftover(QStringLiteral("\\.bmp\\.[A-Za-z0-9]{6}$"));
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-kLeftoverSeconds);
+    const QDir dir(folder);
+    for (const QFileInfo &file :
+         dir.entryInfoList({QStringLiteral("*.bmp.??????")}, QDir::Files | QDir::Hidden)) {
+        if (file.isSymLink() || !kLeftover.match(file.fileName()).hasMatch() ||
+            file.lastModified().toUTC() >= before)
+            continue;
+        QFile::remove(file.filePath());
+    }
 }
 
 } // namespace SaveDrawing

@@ -1,6 +1,7 @@
 #include "lessons/filelistbox.h"
 
 #include "base/failure.h"
+#include "platform/outsidefile.h"
 
 #include <QDir>
 #include <QFocusEvent>
@@ -25,8 +26,12 @@ void FileListBox::refresh()
             return;
         throw Failure::pathNotFound();
     }
-    // Name filters match without regard to case, as the file systems of the pictures' origin do.
-    addItems(dir.entryList({m_pattern}, QDir::Files, QDir::Name | QDir::IgnoreCase));
+    // Each item shows the name as it reads and keeps it byte for byte, also one that is not
+    // UTF-8, so that the file it names can be opened.
+    for (const QString &name : OutsideFile::fileNames(m_folder, m_pattern)) {
+        auto *entry = new QListWidgetItem(OutsideFile::displayName(name), this);
+        entry->setData(Qt::UserRole, name);
+    }
 }
 
 void FileListBox::focusInEvent(QFocusEvent *event)
@@ -42,13 +47,13 @@ void FileListBox::focusInEvent(QFocusEvent *event)
 QString FileListBox::fileName() const
 {
     const QListWidgetItem *item = currentItem();
-    return item ? item->text() : QString();
+    return item ? item->data(Qt::UserRole).toString() : QString();
 }
 
 QStringList FileListBox::fileNames() const
 {
     QStringList names;
     for (int i = 0; i < count(); ++i)
-        names << item(i)->text();
+        names << item(i)->data(Qt::UserRole).toString();
     return names;
 }

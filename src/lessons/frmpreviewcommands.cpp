@@ -10,6 +10,7 @@
 #include "lessons/filelistbox.h"
 #include "lessons/pictureload.h"
 #include "lessons/previewbox.h"
+#include "platform/outsidefile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -147,7 +148,7 @@ void frmPreview::filPics_Click()
         path = currentPicturePath;
     });
     // A file deleted since the list was read is no failure: the preview stays as it was.
-    if (!QFileInfo(path).isFile())
+    if (!OutsideFile::isRegularFile(path))
         return;
     proc.step(20, [&] {
         m_picPreview->paintPicture(PictureLoad::loadPictureFile(path), m_picPreview->size());

@@ -1,11 +1,17 @@
 #include "lessons/pictureload.h"
 
 #include "base/failure.h"
+#include "platform/outsidefile.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QtEndian>
+
+#include <array>
+#include <bit>
+#include <optional>
 
 namespace PictureLoad {
 
@@ -34,6 +40,9 @@ QByteArray bytesAt(QIODevice &device, qint64 from, qint64 limit)
 // picture.
 bool runLengthDataIsWhole(const QByteArray &data, qint64 width, qint64 height, int bitCount)
 {
+    // Some writers let a row's runs cover its padding to the next 4-byte boundary too; the
+    // decoder clips such runs to the width. Beyond the padding a run is broken.
+    const qint64 padded = (width * bitCount + 31) / 32 * 32 / bitCount;
     const auto *p = reinterpret_cast<const uchar *>(data.constData());
     const qint64 n = data.size();
     qint64 at = 0;
@@ -44,7 +53,7 @@ bool runLengthDataIsWhole(const QByteArray &data, qint64 width, qint64 height, i
         const int second = p[at + 1];
         at += 2;
         if (first > 0) { // a run of `first` pixels
-            if (y >= height || x + first > width)
+            if (y >= height || x + first > padded)
                 return false;
             x += first;
             continue;
@@ -68,7 +77,7 @@ bool runLengthDataIsWhole(const QByteArray &data, qint64 width, qint64 height, i
             break;
         default: { // `second` pixels given one by one, padded to a 16-bit boundary
             const qint64 bytes = bitCount == 8 ? second : (second + 1) / 2;
-            if (y >= height || x + second > width || at + bytes > n)
+            if (y >= height || x + second > padded || at + bytes > n)
                 return false;
             x += second;
             at += (bytes + 1) / 2 * 2;
@@ -148,10 +157,107 @@ bool sensibleSize(QSize size)
 
 } // namespace
 
+namespace {
+
+struct BitmapKind
+{
+    qint64 headerSize = 0;
+    int bitCount = 0;
+    qint32 compression = 0;
+    std::array<quint32, 3> masks{}; // red, green, blue of 16-bit pixels
+};
+
+// The header's facts of a Windows bitmap whose header is whole (bitmapIsWhole), or nothing.
+std::optional<BitmapKind> bitmapKind(QIODevice &device)
+{
+    const QByteArray head = device.peek(kFileHeaderSize + 40 + 12);
+    if (!head.startsWith("BM") || head.size() < kFileHeaderSize + 40)
+        return std::nullopt;
+    BitmapKind kind;
+    kind.headerSize = qFromLittleEndian<quint32>(head.constData() + 14);
+    if (kind.headerSize < 40)
+        return std::nullopt;
+    kind.bitCount = qFromLittleEndian<quint16>(head.constData() + 28);
+    kind.compression = qFromLittleEndian<qint32>(head.constData() + 30);
+    kind.masks = {0x7C00, 0x03E0, 0x001F};
+    // Bit fields follow a 40-byte header, and stand at the same place in the longer ones.
+    if (kind.compression == 3 && head.size() >= kFileHeaderSize + 52)
+        for (int i = 0; i < 3; ++i)
+            kind.masks[i] = qFromLittleEndian<quint32>(head.constData() + 54 + 4 * i);
+    return kind;
+}
+
+// Qt reads no 52- or 56-byte header (BITMAPV2 and V3, written by some programs). Their fields
+// are the first ones of the 108-byte header (V4), which Qt reads: the file is read with its
+// header so widened.
+QByteArray widenedHeader(QIODevice &device, qint64 headerSize)
+{
+    QByteArray bytes = device.read(kMaxFileBytes + 1);
+    const qint64 grow = 108 - headerSize;
+    bytes.insert(kFileHeaderSize + headerSize, QByteArray(grow, '\0'));
+    qToLittleEndian(quint32(108), bytes.data() + 14);
+    const quint32 offset = qFromLittleEndian<quint32>(bytes.constData() + 10);
+    qToLittleEndian(quint32(offset + grow), bytes.data() + 10);
+    qToLittleEndian(quint32(bytes.size()), bytes.data() + 2);
+    return bytes;
+}
+
+// Qt widens a 16-bit pixel's channel of n bits by a shift (31 becomes 248): each channel is
+// scaled to the full range instead, so that white is white (255).
+void scaleToFullRange(QImage &picture, const std::array<quint32, 3> &masks)
+{
+    std::array<std::array<uchar, 256>, 3> table{};
+    bool needed = false;
+    for (int c = 0; c < 3; ++c) {
+        const int bits = std::popcount(masks[c]);
+        for (int v = 0; v < 256; ++v)
+            table[c][v] = uchar(v);
+        if (bits <= 0 || bits >= 8)
+            continue;
+        needed = true;
+        const int max = (1 << bits) - 1;
+        const int scale = 256 >> bits;
+        for (int v = 0; v <= max; ++v)
+            table[c][v * scale] = uchar((v * 255 + max / 2) / max);
+    }
+    if (!needed)
+        return;
+    picture = picture.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x)
+            line[x] =
+                qRgb(table[0][qRed(line[x])], table[1][qGreen(line[x])], table[2][qBlue(line[x])]);
+    }
+}
+
+QImage readWith(QIODevice &device);
+
+} // namespace
+
 QImage readPicture(QIODevice &device)
 {
     if (!bitmapIsWhole(device))
         throw Failure::invalidPicture();
+    const std::optional<BitmapKind> kind = bitmapKind(device);
+    QImage picture;
+    if (kind && (kind->headerSize == 52 || kind->headerSize == 56)) {
+        QByteArray widened = widenedHeader(device, kind->headerSize);
+        QBuffer buffer(&widened);
+        buffer.open(QIODevice::ReadOnly);
+        picture = readWith(buffer);
+    } else {
+        picture = readWith(device);
+    }
+    if (kind && kind->bitCount == 16)
+        scaleToFullRange(picture, kind->masks);
+    return picture;
+}
+
+namespace {
+
+QImage readWith(QIODevice &device)
+{
     QImageReader reader(&device);
     reader.setDecideFormatFromContent(true);
     reader.setAllocationLimit(int(kMaxPixels * 4 / (1024 * 1024)) + 1);
@@ -171,13 +277,26 @@ QImage readPicture(QIODevice &device)
     return picture;
 }
 
+} // namespace
+
 QImage loadPictureFile(const QString &path)
 {
-    if (!QFileInfo(path).isFile())
-        throw Failure::fileNotFound();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Opened without blocking and only when it is a regular file: a pipe put in a picture's
+    // place, even after the list was read, or a device never stops the program.
+    QFile file;
+    switch (OutsideFile::openRegular(path, file)) {
+    case OutsideFile::Status::Ok:
+        break;
+    case OutsideFile::Status::Unreadable:
         throw Failure::permissionDenied();
+    default:
+        throw Failure::fileNotFound();
+    }
+    // A file that states no size is empty or one of the kernel's (a link to /proc/kmsg), whose
+    // reading may block or take what it holds from others: it is no picture, and is not read.
+    // Nor is a file larger than the largest picture read can be.
+    if (file.size() <= 0 || file.size() > kMaxFileBytes)
+        throw Failure::invalidPicture();
     return readPicture(file);
 }
 

@@ -13,10 +13,13 @@ namespace PictureLoad {
 // Larger than any canvas a screen can hold, small enough to decode without harm.
 inline constexpr int kMaxSide = 8192;
 inline constexpr qint64 kMaxPixels = qint64(8192) * 6144;
+// No file of a picture within those limits is larger: four bytes a pixel and its headers.
+inline constexpr qint64 kMaxFileBytes = kMaxPixels * 4 + 64 * 1024;
 
 // The picture in `device`; throws Failure::invalidPicture() for anything else.
 QImage readPicture(QIODevice &device);
-// The picture file at `path`; Failure::fileNotFound() when there is none.
+// The picture file at `path`; Failure::fileNotFound() when there is none or it is no regular
+// file (a folder, a pipe, a device).
 QImage loadPictureFile(const QString &path);
 // Bitmap resource `id` of the program; Failure::resourceNotFound() when it has none.
 QImage loadBitmapResource(int id);

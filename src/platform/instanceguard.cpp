@@ -7,9 +7,22 @@
 
 namespace InstanceGuard {
 
-bool anotherCopyRunning(const QString &name)
+namespace {
+std::unique_ptr<QLockFile> &heldLock()
 {
     static std::unique_ptr<QLockFile> lock;
+    return lock;
+}
+} // namespace
+
+void release()
+{
+    heldLock().reset();
+}
+
+bool anotherCopyRunning(const QString &name)
+{
+    std::unique_ptr<QLockFile> &lock = heldLock();
     if (lock)
         return false;
     QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);

@@ -8,5 +8,7 @@ namespace InstanceGuard {
 
 // True when another running copy holds the lock. Otherwise this copy takes it and keeps it.
 bool anotherCopyRunning(const QString &name);
+// Gives the lock up, for an end that leaves no time for the usual clean-up.
+void release();
 
 } // namespace InstanceGuard

@@ -1,24 +1,15 @@
 #include "platform/profilereader.h"
 
-#include <QFile>
+#include "platform/outsidefile.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
 
 #include <array>
 #include <optional>
 #include <string_view>
 
 namespace {
-
-// Windows-1252 is Latin-1 except for 0x80 to 0x9F. The five bytes it leaves unassigned (0x81,
-// 0x8D, 0x8F, 0x90, 0x9D) decode to the control character of the same code, as on Windows.
-constexpr std::array<char16_t, 32> kHighRange = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-constexpr char16_t toUnicode(unsigned char byte)
-{
-    return (byte >= 0x80 && byte <= 0x9F) ? kHighRange[byte - 0x80] : char16_t(byte);
-}
 
 // Each Windows-1252 byte mapped to its lower-case letter, so that names compare without regard
 // to case byte by byte: ASCII, the accented capitals 0xC0 to 0xDE (not 0xD7, the multiplication
@@ -150,40 +141,20 @@ QString fallback(const QString &defaultValue, qsizetype room)
 
 namespace Platform {
 
+// Qt's codec (ICU) decodes the five bytes that Windows-1252 leaves unassigned to the control
+// character of the same code, as Windows does, so that every byte comes back when encoded.
 QString decodeWindows1252(QByteArrayView bytes)
 {
-    QString text(bytes.size(), Qt::Uninitialized);
-    QChar *out = text.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i)
-        out[i] = QChar(toUnicode(static_cast<unsigned char>(bytes[i])));
-    return text;
+    QStringDecoder decode("windows-1252");
+    return decode(bytes);
 }
 
 QByteArray encodeWindows1252(QStringView text, bool *ok)
 {
-    QByteArray bytes(text.size(), Qt::Uninitialized);
-    bool allMapped = true;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        int byte = -1;
-        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-            byte = c;
-        } else {
-            for (int k = 0; k < int(kHighRange.size()); ++k) {
-                if (kHighRange[k] == c) {
-                    byte = 0x80 + k;
-                    break;
-                }
-            }
-        }
-        if (byte < 0) {
-            allMapped = false;
-            byte = '?';
-        }
-        bytes[i] = static_cast<char>(byte);
-    }
+    QStringEncoder encode("windows-1252");
+    QByteArray bytes = encode(text);
     if (ok)
-        *ok = allMapped;
+        *ok = !encode.hasError();
     return bytes;
 }
 
@@ -196,11 +167,12 @@ QString readProfileString(const QString &section, const QString &key, const QStr
 
     if (fileName.isEmpty() || section.isEmpty() || key.isEmpty())
         return fallback(defaultValue, room);
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    // A pipe, a device or a file too large for a language file reads as a missing one.
+    const OutsideFile::Contents contents =
+        OutsideFile::readAll(fileName, OutsideFile::kLanguageLimit);
+    if (contents.status != OutsideFile::Status::Ok)
         return fallback(defaultValue, room);
-    const QByteArray data = file.readAll();
-    file.close();
+    const QByteArray &data = contents.bytes;
     std::string_view text(data.constData(), std::size_t(data.size()));
     const bool utf8 = text.starts_with(kUtf8Mark);
     if (utf8)

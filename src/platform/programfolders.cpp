@@ -1,5 +1,7 @@
 #include "platform/programfolders.h"
 
+#include "platform/outsidefile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -22,7 +24,8 @@ QString &chosenProgramFolder()
 QString programFolder()
 {
     const QString &chosen = chosenProgramFolder();
-    return chosen.isEmpty() ? QCoreApplication::applicationDirPath() : chosen;
+    // Reachable also where the folder's name is not UTF-8.
+    return chosen.isEmpty() ? OutsideFile::programFolder() : chosen;
 }
 
 QString installedFilesFolder(const QString &programFolder)

@@ -1,11 +1,13 @@
 #include "platform/settingsstore.h"
 
 #include "base/failure.h"
+#include "platform/outsidefile.h"
 #include "platform/profilereader.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QList>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -20,18 +22,26 @@ struct Line
     QByteArray end;
 };
 
+// The lines of `bytes`. Their texts refer to `bytes` without copying it (a file of some
+// megabytes has hundreds of thousands of lines), so `bytes` must outlive them; a line that is
+// written gets bytes of its own.
 QList<Line> splitLines(const QByteArray &bytes)
 {
+    static const QByteArray crlf("\r\n");
+    static const QByteArray lf("\n");
     QList<Line> lines;
+    lines.reserve(bytes.count('\n') + 1);
+    const char *data = bytes.constData();
     qsizetype start = 0;
     while (start < bytes.size()) {
         const qsizetype nl = bytes.indexOf('\n', start);
         if (nl < 0) {
-            lines.append({bytes.mid(start), QByteArray()});
+            lines.append({QByteArray::fromRawData(data + start, bytes.size() - start), {}});
             break;
         }
-        const bool crlf = nl > start && bytes[nl - 1] == '\r';
-        lines.append({bytes.mid(start, nl - start - (crlf ? 1 : 0)), crlf ? "\r\n" : "\n"});
+        const bool cr = nl > start && bytes[nl - 1] == '\r';
+        lines.append(
+            {QByteArray::fromRawData(data + start, nl - start - (cr ? 1 : 0)), cr ? crlf : lf});
         start = nl + 1;
     }
     return lines;
@@ -42,67 +52,186 @@ QString textOf(const Line &line)
     return Platform::decodeWindows1252(line.text);
 }
 
-// The section a line opens, or a null string when the line is no section header.
-QString sectionOf(const Line &line)
+// Blanks as QString::trimmed() knows them in Windows-1252 text: ASCII white space, NEL (0x85)
+// and the no-break space (0xA0).
+bool isBlankByte(char c)
 {
-    const QString t = textOf(line).trimmed();
-    if (t.size() >= 2 && t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']')))
-        return t.mid(1, t.size() - 2).trimmed();
-    return QString();
+    const auto b = static_cast<unsigned char>(c);
+    return b == ' ' || (b >= '\t' && b <= '\r') || b == 0x85 || b == 0xA0;
 }
 
-// The key of a "key=value" line, or a null string.
-QString keyOf(const Line &line)
+QByteArrayView trimmed(QByteArrayView t)
 {
-    const QString t = textOf(line).trimmed();
-    if (t.startsWith(QLatin1Char(';')) || t.startsWith(QLatin1Char('#')))
-        return QString();
-    const qsizetype eq = t.indexOf(QLatin1Char('='));
+    while (!t.isEmpty() && isBlankByte(t.front()))
+        t = t.sliced(1);
+    while (!t.isEmpty() && isBlankByte(t.back()))
+        t.chop(1);
+    return t;
+}
+
+// The section a line opens; false when the line is no section header.
+bool sectionOf(const Line &line, QByteArrayView *name)
+{
+    const QByteArrayView t = trimmed(line.text);
+    if (t.size() < 2 || t.front() != '[' || t.back() != ']')
+        return false;
+    *name = trimmed(t.sliced(1, t.size() - 2));
+    return true;
+}
+
+// The key of a "key=value" line; false for any other line.
+bool keyOf(const Line &line, QByteArrayView *key)
+{
+    const QByteArrayView t = trimmed(line.text);
+    if (t.startsWith(';') || t.startsWith('#'))
+        return false;
+    const qsizetype eq = t.indexOf('=');
     if (eq <= 0)
-        return QString();
-    return t.left(eq).trimmed();
+        return false;
+    *key = trimmed(t.first(eq));
+    return true;
 }
 
-bool sameName(const QString &a, const QString &b)
+bool isAscii(QByteArrayView bytes)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    for (const char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
 }
 
-// The file's bytes; a missing file has none.
+// A name in the file against a name the program asks for, without regard to case. ASCII names,
+// the program's own, compare byte by byte; others are decoded first.
+bool sameName(QByteArrayView inFile, const QString &wanted, bool wantedIsAscii)
+{
+    // No Windows-1252 character beyond ASCII matches an ASCII letter without regard to case.
+    if (wantedIsAscii) {
+        if (!isAscii(inFile))
+            return false;
+        if (inFile.size() != wanted.size())
+            return false;
+        for (qsizetype i = 0; i < inFile.size(); ++i)
+            if (QChar::toLower(char16_t(inFile[i])) != QChar::toLower(wanted.at(i).unicode()))
+                return false;
+        return true;
+    }
+    return Platform::decodeWindows1252(inFile).compare(wanted, Qt::CaseInsensitive) == 0;
+}
+
+bool isAscii(const QString &text)
+{
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
+// The file's bytes; a missing file has none. A file that is no regular file (a pipe, a device)
+// or that is larger than any settings file can sensibly be is not read.
 QByteArray readFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.exists())
+    OutsideFile::Contents contents = OutsideFile::readAll(path, OutsideFile::kSettingsLimit);
+    switch (contents.status) {
+    case OutsideFile::Status::Ok:
+        return std::move(contents.bytes);
+    case OutsideFile::Status::Missing:
         return {};
-    if (!file.open(QIODevice::ReadOnly))
+    default:
         throw Failure::pathFileAccess();
-    return file.readAll();
+    }
+}
+
+// The file as it was last read or written, split into lines once: the program reads and writes
+// a dozen keys at start and at shutdown, and a file of some megabytes must not be split each
+// time. It is used only while the file still holds exactly the bytes it was made from; in a
+// batch its lines may hold writes not yet made.
+struct ParsedFile
+{
+    QString path;
+    QByteArray bytes;  // the file's bytes when it was read or last written
+    QByteArray source; // the bytes the lines were split from, which their texts refer to
+    QList<Line> lines;
+    bool pending = false;
+    // Keys found before in these lines: "section\nkey" (folded) -> line and section end.
+    QHash<QString, std::pair<qsizetype, qsizetype>> found;
+};
+
+bool g_batch = false;
+bool g_batchHasRead = false; // the file was read once since the batch began
+
+// Never destroyed: the options may still be saved while the program ends by exit().
+ParsedFile &lastFile()
+{
+    static auto *file = new ParsedFile;
+    return *file;
+}
+
+ParsedFile &parsed(const QString &path)
+{
+    ParsedFile &last = lastFile();
+    // In a batch nothing writes the file but the batch's end, which the lines already hold:
+    // it is read once, for what others wrote since, and not again.
+    if (g_batch && g_batchHasRead && last.path == path)
+        return last;
+    QByteArray bytes = readFile(path);
+    g_batchHasRead = g_batch;
+    if (last.path != path || last.bytes != bytes) {
+        QList<Line> lines = splitLines(bytes);
+        last = {path, bytes, bytes, std::move(lines), false, {}};
+    }
+    return last;
+}
+
+QByteArray joined(const QList<Line> &lines)
+{
+    qsizetype total = 0;
+    for (const Line &line : lines)
+        total += line.text.size() + line.end.size();
+    QByteArray bytes;
+    bytes.reserve(total);
+    for (const Line &line : lines)
+        bytes.append(line.text).append(line.end);
+    return bytes;
+}
+
+// Replaces the file with `file`'s lines as a whole, through a temporary file.
+void writeWhole(ParsedFile &file)
+{
+    const QByteArray bytes = joined(file.lines);
+    if (!QDir().mkpath(QFileInfo(file.path).absolutePath()))
+        throw Failure::pathNotFound();
+    QSaveFile out(file.path);
+    if (!out.open(QIODevice::WriteOnly))
+        throw Failure::permissionDenied();
+    if (out.write(bytes) != bytes.size() || !out.commit())
+        throw Failure::pathFileAccess();
+    file.bytes = bytes;
+    file.pending = false;
 }
 
 // Index of the key's line inside the section, or -1; sectionEnd receives the line after the
 // section's last key line (-1 when the section does not exist).
-qsizetype findKey(const QList<Line> &lines, const QString &section, const QString &key,
-                  qsizetype *sectionEnd)
+qsizetype scanForKey(const QList<Line> &lines, const QString &section, const QString &key,
+                     qsizetype *sectionEnd)
 {
+    const bool sectionAscii = isAscii(section);
+    const bool keyAscii = isAscii(key);
     bool inSection = false;
     qsizetype end = -1;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString header = sectionOf(lines[i]);
-        if (!header.isNull()) {
+        QByteArrayView name;
+        if (sectionOf(lines[i], &name)) {
             if (inSection)
                 break; // the first matching section is the one that counts
-            inSection = sameName(header, section);
+            inSection = sameName(name, section, sectionAscii);
             if (inSection)
                 end = i + 1;
             continue;
         }
-        if (!inSection)
-            continue;
-        const QString k = keyOf(lines[i]);
-        if (k.isNull())
+        if (!inSection || !keyOf(lines[i], &name))
             continue;
         end = i + 1;
-        if (sameName(k, key)) {
+        if (sameName(name, key, keyAscii)) {
             if (sectionEnd)
                 *sectionEnd = end;
             return i;
@@ -111,6 +240,23 @@ qsizetype findKey(const QList<Line> &lines, const QString &section, const QStrin
     if (sectionEnd)
         *sectionEnd = end;
     return -1;
+}
+
+// As scanForKey, remembered for the file's present lines: shutdown writes the keys that start
+// read, and a file of some megabytes is then not searched again for each.
+qsizetype findKey(ParsedFile &file, const QString &section, const QString &key,
+                  qsizetype *sectionEnd)
+{
+    const QString name = section.toCaseFolded() + QLatin1Char('\n') + key.toCaseFolded();
+    auto it = file.found.constFind(name);
+    if (it == file.found.constEnd()) {
+        qsizetype end = -1;
+        const qsizetype at = scanForKey(file.lines, section, key, &end);
+        it = file.found.insert(name, {at, end});
+    }
+    if (sectionEnd)
+        *sectionEnd = it->second;
+    return it->first;
 }
 
 // The line end that new lines take: the file's first, CR LF for a new file.
@@ -140,8 +286,9 @@ QString filePath(const QString &appName)
 QString GetSetting(const QString &appName, const QString &section, const QString &key,
                    const QString &defaultValue)
 {
-    const QList<Line> lines = splitLines(readFile(filePath(appName)));
-    const qsizetype at = findKey(lines, section, key, nullptr);
+    ParsedFile &file = parsed(filePath(appName));
+    const QList<Line> &lines = file.lines;
+    const qsizetype at = findKey(file, section, key, nullptr);
     if (at < 0)
         return defaultValue;
     const QString line = textOf(lines[at]);
@@ -152,7 +299,8 @@ void SaveSetting(const QString &appName, const QString &section, const QString &
                  const QString &value)
 {
     const QString path = filePath(appName);
-    QList<Line> lines = splitLines(readFile(path));
+    ParsedFile &file = parsed(path);
+    QList<Line> &lines = file.lines;
     const QByteArray newLine = lineEndOf(lines);
 
     // A value is one line: a line break inside it must not start a key of its own.
@@ -160,12 +308,13 @@ void SaveSetting(const QString &appName, const QString &section, const QString &
     clean.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
 
     qsizetype sectionEnd = -1;
-    const qsizetype at = findKey(lines, section, key, &sectionEnd);
+    const qsizetype at = findKey(file, section, key, &sectionEnd);
     if (at >= 0) {
         // The key keeps its spelling and everything before the equals sign.
         Line &line = lines[at];
         line.text = line.text.left(line.text.indexOf('=') + 1) + encoded(clean);
     } else {
+        file.found.clear(); // lines are added: what was found may stand elsewhere now
         const Line entry{encoded(key) + '=' + encoded(clean), newLine};
         if (sectionEnd >= 0) {
             if (lines[sectionEnd - 1].end.isEmpty())
@@ -181,17 +330,30 @@ void SaveSetting(const QString &appName, const QString &section, const QString &
         }
     }
 
-    QByteArray bytes;
-    for (const Line &line : std::as_const(lines))
-        bytes += line.text + line.end;
+    if (g_batch) {
+        file.pending = true;
+        return;
+    }
+    try {
+        writeWhole(file);
+    } catch (const Failure &) {
+        lastFile() = {}; // the lines hold a write that did not happen
+        throw;
+    }
+}
 
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        throw Failure::pathNotFound();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Failure::permissionDenied();
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw Failure::pathFileAccess();
+void beginBatch()
+{
+    g_batch = true;
+    g_batchHasRead = false;
+}
+
+void commitBatch()
+{
+    g_batch = false;
+    ParsedFile &file = lastFile();
+    if (file.pending)
+        writeWhole(file);
 }
 
 } // namespace SettingsStore

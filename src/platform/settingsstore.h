@@ -16,4 +16,10 @@ QString GetSetting(const QString &appName, const QString &section, const QString
 void SaveSetting(const QString &appName, const QString &section, const QString &key,
                  const QString &value);
 
+// Writes between beginBatch() and commitBatch() change the file once, at commitBatch(), which
+// throws the failure of that one write (its writes stay held, so that it can be tried again).
+// Shutdown writes a dozen keys; a large file is then written once, not a dozen times.
+void beginBatch();
+void commitBatch();
+
 } // namespace SettingsStore

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -195,24 +196,23 @@ QString frmInfo::titleCaption(const QString &title, const QString &edition, cons
 void frmInfo::Sprache()
 {
     Procedure proc("frmInfo", "Sprache");
-    proc.step(10, [this] {
+    // A failed lookup shows the error dialog, and while it is open the start window may close
+    // itself (its timer runs on) and be deleted: the label is then no longer there to fill.
+    const QPointer<QLabel> label = m_label0;
+    proc.step(10, [label] {
         const QString caption = titleCaption(
             Allgemein::GetLang(TextId::Title), StringResource::load(102),
             versionLine(MALVORA_VERSION_MAJOR, MALVORA_VERSION_MINOR, MALVORA_VERSION_PATCH));
         // A label breaks its lines at the line feed alone.
-        m_label0->setText(QString(caption).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        if (label)
+            label->setText(QString(caption).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     });
 }
 
 void frmInfo::imgLang_Click(int index)
 {
-    if (index == Allgemein::LangIndex)
-        return;
     Procedure proc("frmInfo", "imgLang_Click");
-    proc.step(10, [&] { Allgemein::LangIndex = qint16(index); });
-    proc.step(20,
-              [&] { Allgemein::SaveOption(QStringLiteral("Sprache"), QString::number(index)); });
-    proc.step(30, [this] { Sprache(); });
+    Allgemein::chooseLanguage(proc, index, 10, [this] { Sprache(); });
 }
 
 void frmInfo::Timer1_Timer()

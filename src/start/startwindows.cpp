@@ -2,7 +2,9 @@
 
 #include "drawing/frmdraw.h"
 #include "drawing/helpmenu.h"
+#include "drawing/savedrawing.h"
 #include "palette/frmcolor.h"
+#include "platform/programfolders.h"
 #include "start/frminfo.h"
 
 void showStartWindowPointer(Qt::CursorShape shape)
@@ -18,6 +20,9 @@ Allgemein::StartWindows startWindows()
     HelpMenu::setAboutWindow([](QWidget *owner) { frmInfo::showAbout(owner); });
     Allgemein::StartWindows windows;
     windows.showStartWindow = [] { frmInfo::showStart(); };
-    windows.loadDrawWindow = [] { frmDraw::load(); };
+    windows.loadDrawWindow = [] {
+        SaveDrawing::removeLeftoverSaves(ProgramFolders::picturesFolder());
+        frmDraw::load();
+    };
     return windows;
 }

@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# The end of a session from outside: SIGTERM, SIGHUP and SIGINT end the program as the end
+# question's Yes does (options saved, the guard given up, status 0), without asking, also while
+# a modal dialog is open; losing the display saves the options too. Without any display the
+# program says so in one line and ends with status 1. A stored language that names no language
+# file is reported once and the program goes on in German.
+source "$(dirname "$0")/lib.bash"
+
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM= timeout 20 "$DIST/malvora" 2>&1)
+code=$?
+[ $code = 1 ] || fail "without a display the program ended with status $code: $out"
+[ "$(printf '%s\n' "$out" | wc -l)" = 1 ] || fail "without a display it said more than one line: $out"
+pass "without a display: one line ($out) and status 1"
+
+start_display
+GUARD="$XDG_RUNTIME_DIR/Malvora V.lock"
+
+# Starts the program with sound on and waits for its drawing window; DRAW is its id.
+start_drawing() {
+    write_settings Sound=-1 CShow=0 "$@"
+    start_program "$1"
+    DRAW=$(wait_window "Malvora V") || fail "the drawing window did not appear"
+    for _ in $(seq 100); do
+        [ "$(xdotool search --onlyvisible --name '^Malvora V$' | wc -l)" = 1 ] && break
+        sleep 0.1
+    done
+}
+
+# Switches the sound off with toolbar button 6 and waits until the button shows it.
+sound_off() {
+    toolbar_button "$DRAW" 6
+    import -window root -crop 40x25+$((BX - 20))+$((BY - 12)) "$WORK/on.png"
+    xdotool mousemove $BX $BY click 1
+    for _ in $(seq 100); do
+        import -window root -crop 40x25+$((BX - 20))+$((BY - 12)) "$WORK/off.png"
+        images_differ "$WORK/on.png" "$WORK/off.png" && return 0
+        sleep 0.1
+    done
+    fail "the sound button did not change"
+}
+
+# Waits for the program to end after signal $1; checks status 0, the options and the guard.
+ended_saving() {
+    wait_exit "$APP" 100 || fail "SIG$1 did not end the program"
+    wait "$APP"
+    code=$?
+    [ $code = 0 ] || fail "after SIG$1 the program ended with status $code"
+    [ "$(setting Sound)" = 0 ] || fail "after SIG$1 the sound switch was not saved: $(tr -d '\r' <"$INI")"
+    for key in Width Image Color PSize CShow Gitter; do
+        grep -q "^$key=" "$INI" || fail "after SIG$1 $key was not saved: $(tr -d '\r' <"$INI")"
+    done
+    [ -e "$GUARD" ] && fail "after SIG$1 the guard file was left behind"
+    return 0
+}
+
+for sig in TERM HUP INT; do
+    start_drawing "sig$sig"
+    sound_off
+    kill -s $sig $APP
+    ended_saving $sig
+    pass "SIG$sig ended the program with its options saved"
+done
+
+# An error dialog open at start (a colour that is no number): SIGTERM ends the program there.
+write_settings Sound=0 Color=abc
+start_program dialog
+DLG=$(wait_window "Fehler / Error! ") || fail "no error dialog for Color=abc"
+kill -s TERM $APP
+ended_saving TERM
+[ "$(setting Color)" = 0 ] || fail "the bad colour was not replaced by the default: $(setting Color)"
+pass "SIGTERM while the error dialog was open ended the program with its options saved"
+
+# The name box of the save command open.
+start_drawing namebox
+sound_off
+click_toolbar "$DRAW" 3
+wait_window "$(grep -a '^0133=' "$DIST/deutsch.lng" | cut -d= -f2- | tr -d '\r')" >/dev/null \
+    || fail "the name box did not open"
+kill -s INT $APP
+ended_saving INT
+pass "SIGINT while the name box was open ended the program with its options saved"
+
+# A language index that names no language file (9999 is reduced to 9): one report, then German.
+write_settings Sprache=9999
+rm -f "$DIST"/*.EPT
+start_program language
+DLG=$(wait_window "Fehler / Error! ") || fail "no error dialog for Sprache=9999"
+window_geometry "$DLG"
+xdotool mousemove $((X + 136 + 44)) $((Y + 276 + 32)) click 1 # Ignore
+DRAW=$(wait_window "Malvora V") || fail "the program did not go on after Ignore"
+for _ in $(seq 60); do
+    [ "$(xdotool search --onlyvisible --name '^Malvora V$' | wc -l)" = 1 ] && break
+    sleep 0.1
+done
+xdotool search --onlyvisible --name '^Fehler / Error! $' >/dev/null && fail "a second report came"
+kill -0 $APP 2>/dev/null || fail "the program died after the report"
+[ "$(setting Sprache)" = 0 ] || fail "Sprache is $(setting Sprache), not 0"
+[ "$(grep -c 'Prozedur / procedure:' "$DIST"/*.EPT)" = 1 ] || fail "not one report: $(cat "$DIST"/*.EPT)"
+kill -s TERM $APP
+wait_exit "$APP" 100 || fail "SIGTERM did not end the program"
+pass "Sprache=9999 was reported once; the start window closed, German was stored"
+
+# The display lost: the X server ends under the running program.
+start_drawing display
+sound_off
+kill "${PIDS[0]}"
+wait_exit "$APP" 100 || fail "the program did not end when its display went"
+[ "$(setting Sound)" = 0 ] || fail "losing the display lost the sound switch: $(tr -d '\r' <"$INI") $(cat "$WORK/display.log")"
+pass "losing the display ended the program with its options saved"
+echo "8 passed, 0 failed"

@@ -62,9 +62,12 @@ sanitize: setup
 	@$(SANITIZE_ENV) cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@cd $(ASAN_BUILD) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS) --timeout 900
 
-# Benchmarks (not part of `make test`): the Google Benchmark suite, then the whole-process
-# figures of the program and its peer under Xvfb (bench/measure.sh; about two minutes).
+# Benchmarks (not part of `make test`): the Google Benchmark suite, a long session, the
+# whole-process figures of the program, its floor and its peer under Xvfb (bench/measure.sh), and
+# the drawing window full screen on a 4K screen (bench/large.sh); about five minutes.
 .PHONY: bench
 bench: build
 	@$(BUILD)/bench/bench_malvora
+	@$(BUILD)/bench/bench_session
 	@bash bench/measure.sh $(BUILD)/dist
+	@bash bench/large.sh $(BUILD)/dist

@@ -64,8 +64,6 @@ frmDraw::frmDraw()
     connect(m_settleTimer, &QTimer::timeout, this, &frmDraw::clearIfSettled);
     openOnScreen();
 
-    m_background.load(QStringLiteral(":/art/background.jpg"));
-
     m_lblRahmen = new QLabel(this);
     m_lblRahmen->setAutoFillBackground(true);
     QPalette frame = m_lblRahmen->palette();
@@ -312,12 +310,16 @@ void frmDraw::Form_Resize()
     Procedure proc("frmDraw", "Form_Resize");
     DrawLayout l;
     proc.step(10, [&] {
-        // Stretched once, at the screen's own pixels, so that a scaled screen shows it sharp.
-        if (!m_background.isNull()) {
-            const qreal dpr = devicePixelRatioF();
-            m_backdrop = QPixmap::fromImage(
-                m_background.scaled(size() * dpr, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-            m_backdrop.setDevicePixelRatio(dpr);
+        // Stretched once, at the screen's own pixels, so that a scaled screen shows it sharp. The
+        // picture is decoded again when the size changes rather than kept (3 MB).
+        const qreal dpr = devicePixelRatioF();
+        if (m_backdrop.size() != size() * dpr || m_backdrop.devicePixelRatio() != dpr) {
+            const QImage background(QStringLiteral(":/art/background.jpg"));
+            if (!background.isNull()) {
+                m_backdrop = QPixmap::fromImage(background.scaled(
+                    size() * dpr, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+                m_backdrop.setDevicePixelRatio(dpr);
+            }
         }
     });
     proc.step(20, [&] {

@@ -104,7 +104,6 @@ private:
     std::array<vbeButton *, kToolButtonCount> m_vbeButton{};
     std::array<LanguageFlag *, 7> m_imgLang{}; // no flag 5
     HelpMenu *m_mnuHelp = nullptr;
-    QImage m_background;
     QPixmap m_backdrop; // the background stretched over the client area by the last layout pass
     qint16 m_drawActive = 0;
     bool m_logosStretched = false;

@@ -79,7 +79,6 @@ frmPreview::frmPreview() : QWidget(owner().window, Qt::Tool | Qt::FramelessWindo
     setAttribute(Qt::WA_OpaquePaintEvent);
     resize(435, 426);
     m_mover = new WindowMover(this);
-    m_imgBG.load(QStringLiteral(":/art/texture.jpg"));
     m_picPreview = new PreviewBox(this);
     m_picPreview->move(kPreviewPlace);
     m_picPreview->setOuterSize(previewOuterSize(true));
@@ -216,10 +215,12 @@ void frmPreview::Form_Resize()
     proc.step(10, [this] {
         QPixmap backdrop(size());
         backdrop.fill(QColor(ArtColors::kGold));
-        if (!m_imgBG.isNull()) {
+        // The texture is decoded for each pass rather than kept (1 MB).
+        const QImage texture(QStringLiteral(":/art/texture.jpg"));
+        if (!texture.isNull()) {
             QPainter p(&backdrop);
             p.setRenderHint(QPainter::SmoothPixmapTransform);
-            p.drawImage(rect(), m_imgBG);
+            p.drawImage(rect(), texture);
         }
         m_backdrop = backdrop;
         update();

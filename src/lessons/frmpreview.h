@@ -81,7 +81,6 @@ private:
     std::array<BackdropPanel *, 3> m_picPanel{};
     FileListBox *m_filPics = nullptr;
     std::array<vbeButton *, 9> m_vbeButton{};
-    QImage m_imgBG;
     QPixmap m_backdrop; // the texture stretched over the window by the last resize
     qint16 m_highestLesson = 0;
     bool m_shownOnce = false;

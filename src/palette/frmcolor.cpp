@@ -86,7 +86,6 @@ frmColor::frmColor()
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFixedSize(kClientSize);
     m_mover = new WindowMover(this);
-    m_imgBg.load(QStringLiteral(":/art/colorbg.jpg"));
 
     m_picCol = new ColorField(this);
     m_picCol->setGeometry(24, 16, 479, 136);
@@ -192,7 +191,8 @@ void frmColor::Form_Resize()
         m_backdrop = QPixmap(size());
         m_backdrop.fill(QColor(ArtColors::kGold));
         p.begin(&m_backdrop);
-        p.drawImage(rect(), m_imgBg);
+        // The picture is decoded for each pass rather than kept (0.6 MB).
+        p.drawImage(rect(), QImage(QStringLiteral(":/art/colorbg.jpg")));
     });
     proc.step(20, [&] {
         const QRect s = m_cpvSlider->geometry();

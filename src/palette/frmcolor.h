@@ -53,7 +53,6 @@ private:
     QLabel *m_lblWidth = nullptr;
     QLabel *m_lblFCol = nullptr;
     vbeButton *m_vbeButton = nullptr;
-    QImage m_imgBg;
     QPixmap m_backdrop; // what the layout painted: background and the slider's two outlines
     WindowMover *m_mover = nullptr;
 };

@@ -36,8 +36,8 @@ start_display() {
     need Xvfb openbox xdotool wmctrl xwininfo import convert
     local n=""
     # Xvfb picks a free display itself and writes its number, so that tests running side by side
-    # never share one.
-    Xvfb -displayfd 3 -screen 0 "${SCREEN_SIZE:-1280x1024}x24" -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+    # never share one. Its screen is SCREEN (1280x1024x24 unless given).
+    Xvfb -displayfd 3 -screen 0 "${SCREEN:-1280x1024x24}" -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
     PIDS+=($!)
     for _ in $(seq 100); do
         n=$(head -1 "$WORK/display" 2>/dev/null)

@@ -129,7 +129,7 @@ passed=0
 for SIZE in 1024x600 1366x768 1920x1080 1280x1024; do
     SW=${SIZE%x*}; SH=${SIZE#*x}
     rm -f "$WORK/display" # the number the last screen's X server wrote
-    SCREEN_SIZE=$SIZE start_display
+    SCREEN=${SIZE}x24 start_display
     XSERVER=${PIDS[-2]} WM=${PIDS[-1]}
     write_settings Sound=0 CShow=-1
     start_program "$SIZE"

@@ -74,9 +74,12 @@ STRESS_CPUS ?=
 stress: build
 	@bash tests/stress.sh $(BUILD) $(STRESS_RUNS) $(STRESS_CPUS)
 
-# Benchmarks (not part of `make test`): the Google Benchmark suite, then the whole-process
-# figures of the program and its peer under Xvfb (bench/measure.sh; about two minutes).
+# Benchmarks (not part of `make test`): the Google Benchmark suite, a long session, the
+# whole-process figures of the program, its floor and its peer under Xvfb (bench/measure.sh), and
+# the drawing window full screen on a 4K screen (bench/large.sh); about five minutes.
 .PHONY: bench
 bench: build
 	@$(BUILD)/bench/bench_malvora
+	@$(BUILD)/bench/bench_session
 	@bash bench/measure.sh $(BUILD)/dist
+	@bash bench/large.sh $(BUILD)/dist

@@ -84,7 +84,8 @@ void CanvasFrame(benchmark::State &state)
     const QSize size = canvasSize(state.range(1));
     ShownCanvas shown(size, int(state.range(0)));
     const int w = int(state.range(0));
-    const QRect segment = QRect(200, 200, 12, 9).adjusted(-w / 2 - 2, -w / 2 - 2, w / 2 + 2, w / 2 + 2);
+    const QRect segment =
+        QRect(200, 200, 12, 9).adjusted(-w / 2 - 2, -w / 2 - 2, w / 2 + 2, w / 2 + 2);
     for (auto _ : state)
         shown.canvas->repaint(segment);
 }

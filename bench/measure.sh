@@ -1,13 +1,23 @@
 #!/usr/bin/env bash
-# Whole-process figures of the real program, and of a peer started and measured the same way
-# (KolourPaint, when it is installed), each in its own Xvfb 1280 x 1024 with openbox, median of
-# RUNS (5) runs: the time from the start of the process until its first window is mapped and
-# until its main thread is idle; resident memory and CPU while idle; main-thread CPU per mouse
-# move of a 100 Hz drag on the canvas; the lag after the last move until the main thread rests.
-# Usage: bench/measure.sh <program folder> [runs]
+# Whole-process figures of the real program, of the floor (a bare Qt widget that only receives
+# the mouse moves, and the classic scribble that paints and repaints each segment per move, both
+# in bench/floor) and of a peer (KolourPaint, when it is installed), all started and measured the
+# same way one after the other in one Xvfb 1280 x 1024 with openbox, median of RUNS (5) runs: the
+# time from the start of the process until its first window is mapped and until its main thread
+# is idle; resident and private memory (USS) and CPU while idle; main-thread CPU per mouse move of
+# a 100 Hz drag on the canvas; the lag after the last move until the main thread rests. Every
+# figure is also given as a multiple of the bare widget's.
+# Usage: bench/measure.sh <program folder> [runs]   (the program folder of a build: build/dist)
 set -u
 DIST_ARG=${1:?usage: $0 <program folder> [runs]}
 RUNS=${2:-5}
+BUILD_DIR=$(cd "$DIST_ARG/.." && pwd)
+# The floor's two widgets are built with the program's build.
+if [ -f "$BUILD_DIR/CMakeCache.txt" ]; then
+    cmake --build "$BUILD_DIR" --target floor_bare floor_scribble >/dev/null ||
+        { echo "the floor's widgets did not build" >&2; exit 1; }
+fi
+FLOOR=$BUILD_DIR/bench/floor
 source "$(dirname "$0")/../tests/e2e/lib.bash" "$DIST_ARG"
 start_display
 RESULTS=$WORK/results
@@ -70,8 +80,13 @@ measure() {
     local win
     win=$(find_window "$title") || { echo "$name: no window \"$title\"" >&2; tail -3 "$WORK/$name.log" >&2; kill "$pid"; return 1; }
     sleep 1.5
-    local rss
-    rss=$(awk '/^VmRSS/ {print int($2 / 1024 + 0.5)}' "/proc/$pid/status")
+    local rss uss dirty
+    rss=$(awk '/^VmRSS/ {printf "%.1f", $2 / 1024}' "/proc/$pid/status")
+    # Private memory (USS): the pages no other process shares, clean and dirty. The clean ones are
+    # mostly library code that no other process on the machine has mapped at the time, so the
+    # dirty ones alone (heap, pictures, data) are given too: they do not depend on what else runs.
+    uss=$(awk '/^Private_(Clean|Dirty)/ {s += $2} END {printf "%.1f", s / 1024}' "/proc/$pid/smaps_rollup")
+    dirty=$(awk '/^Private_Dirty/ {printf "%.1f", $2 / 1024}' "/proc/$pid/smaps_rollup")
     before=$(all_ns "$pid"); sleep 3; after=$(all_ns "$pid")
     local idle_cpu=$(( (after - before) / 3000 )) # microseconds per second
     window_geometry "$win"
@@ -91,7 +106,7 @@ measure() {
     lag=$(( (last_t - t_end) / 1000 ))
     xdotool mouseup 1
     local per_move=$(( (after - before) / 200 / 1000 )) # microseconds
-    echo "$name ${mapped:--} ${idle:--} $rss $idle_cpu $per_move $lag" >>"$RESULTS"
+    echo "$name ${mapped:--} ${idle:--} $rss $uss $dirty $idle_cpu $per_move $lag" >>"$RESULTS"
     local children
     children=$(ps -o pid= --ppid "$pid" 2>/dev/null)
     kill "$pid" $children 2>/dev/null; wait "$pid" 2>/dev/null
@@ -101,15 +116,30 @@ measure() {
 peer=""
 command -v kolourpaint >/dev/null && peer=kolourpaint
 for run in $(seq "$RUNS"); do
+    measure bare "Floor bare" 100 100 "$FLOOR/floor_bare"
+    measure scribble "Floor scribble" 100 100 "$FLOOR/floor_scribble"
     measure malvora "Malvora V" 319 260 "$DIST/malvora"
     [ -n "$peer" ] && measure kolourpaint class:kolourpaint 380 90 kolourpaint
 done
-printf '%-12s %10s %10s %8s %12s %13s %8s\n' program "mapped ms" "idle ms" "RSS MB" "idle CPU us/s" "CPU/move us" "lag ms"
-for name in malvora $peer; do
-    printf '%-12s' "$name"
-    for col in 2 3 4 5 6 7; do
-        printf ' %10s' "$(awk -v n="$name" -v c=$col '$1 == n {print $c}' "$RESULTS" | median)"
+# One line per program: the medians, and under them each as a multiple of the bare widget's.
+printf '%-12s %9s %9s %9s %9s %9s %9s %9s %9s\n' program "mapped ms" "idle ms" "RSS MB" \
+    "USS MB" "dirty MB" "idleCPU/s" "CPU/move" "lag ms"
+declare -A FLOOR_OF
+for name in bare scribble malvora $peer; do
+    line=$(printf '%-12s' "$name") times=$(printf '%-12s' "  x bare")
+    for col in 2 3 4 5 6 7 8 9; do
+        m=$(awk -v n="$name" -v c=$col '$1 == n {print $c}' "$RESULTS" | median)
+        [ "$name" = bare ] && FLOOR_OF[$col]=$m
+        line+=$(printf ' %9s' "$m")
+        times+=$(printf ' %9s' "$(awk -v m="$m" -v f="${FLOOR_OF[$col]}" \
+            'BEGIN {if (m != "-" && f != "-" && f > 0) printf "%.2f", m / f; else print "-"}')")
     done
-    echo
+    echo "$line"
+    [ "$name" != bare ] && echo "$times"
 done
-echo "(median of $RUNS runs; Xvfb 1280x1024 with openbox; the drag: 200 moves 10 ms apart)"
+echo "(median of $RUNS runs; Xvfb 1280x1024 with openbox; the drag: 200 moves 10 ms apart;"
+echo " idle CPU in us per second, CPU per move in us of the main thread; x bare: the bare widget's"
+echo " figure times this)"
+# MEASURE_RESULTS=file keeps every run's figures.
+[ -n "${MEASURE_RESULTS:-}" ] && cp "$RESULTS" "$MEASURE_RESULTS"
+exit 0

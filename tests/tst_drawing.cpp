@@ -237,6 +237,44 @@ private Q_SLOTS:
         canvas()->resize(size);
     }
 
+    // After an undo, a clear shows exactly the restored picture, and white where the canvas has
+    // grown past it since: nothing drawn after the undo stays, not even along the picture's edges.
+    void aClearAfterUndoShowsExactlyTheRestoredPicture()
+    {
+        const QSize size = canvas()->size();
+        const auto stroke = [this](QPoint from, QPoint to) {
+            QTest::mousePress(canvas(), Qt::LeftButton, {}, from);
+            QTest::mouseMove(canvas(), to);
+            QTest::mouseRelease(canvas(), Qt::LeftButton, {}, to);
+        };
+        stroke(QPoint(20, 20), QPoint(200, 100));
+        const QImage restored = canvas()->image();
+        stroke(QPoint(30, 200), QPoint(300, 250));
+        m_form->vbeButton_Click(int(ToolButton::Undo));
+        QCOMPARE(canvas()->image(), restored);
+        // Strokes along every edge of the picture, then a canvas larger than the picture.
+        canvas()->setPenColor(Qt::blue);
+        const int r = size.width() - 1, b = size.height() - 1;
+        stroke(QPoint(0, 0), QPoint(r, 0));
+        stroke(QPoint(r, 0), QPoint(r, b));
+        stroke(QPoint(r, b), QPoint(0, b));
+        stroke(QPoint(0, b), QPoint(0, 0));
+        canvas()->resize(size + QSize(40, 30));
+        stroke(QPoint(r - 5, b - 5), QPoint(r + 30, b + 20));
+        canvas()->clear();
+        const QImage cleared = canvas()->image();
+        int wrong = 0;
+        for (int y = 0; y < cleared.height(); ++y)
+            for (int x = 0; x < cleared.width(); ++x) {
+                const QRgb expected =
+                    restored.rect().contains(x, y) ? restored.pixel(x, y) : qRgb(255, 255, 255);
+                wrong += (cleared.pixel(x, y) & 0xFFFFFF) != (expected & 0xFFFFFF);
+            }
+        canvas()->resize(size);
+        canvas()->setBackgroundPicture(QImage());
+        QCOMPARE(wrong, 0);
+    }
+
     void shrinkingAndGrowingKeepsTheDrawing()
     {
         QTest::mouseClick(canvas(), Qt::LeftButton, {}, QPoint(300, 200));

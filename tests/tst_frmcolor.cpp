@@ -3,6 +3,7 @@
 #include "controls/vbebutton.h"
 #include "drawing/drawingcanvas.h"
 #include "drawing/frmdraw.h"
+#include "lessons/frmpreview.h"
 #include "palette/colorfield.h"
 #include "palette/frmcolor.h"
 #include "palette/palettegeometry.h"
@@ -109,28 +110,6 @@ private Q_SLOTS:
         QCOMPARE(PaletteGeometry::defaultPosition(screenWidth, 9390, 2535), position);
     }
 
-    void keptOnScreen_data()
-    {
-        QTest::addColumn<QRect>("window");
-        QTest::addColumn<QPoint>("position");
-        const QSize s(626, 169);
-        QTest::newRow("inside stays where it is") << QRect(QPoint(100, 200), s) << QPoint(100, 200);
-        QTest::newRow("off the right edge moves left just enough")
-            << QRect(QPoint(5000, 300), s) << QPoint(1280 - 626, 300);
-        QTest::newRow("above and left of the screen moves to its corner")
-            << QRect(QPoint(-900, -40), s) << QPoint(0, 24);
-        QTest::newRow("below the bottom moves up just enough")
-            << QRect(QPoint(10, 2000), s) << QPoint(10, 1000 - 169);
-        QTest::newRow("wider than the area keeps its left edge on screen")
-            << QRect(QPoint(50, 100), QSize(1400, 169)) << QPoint(0, 100);
-    }
-    void keptOnScreen()
-    {
-        QFETCH(QRect, window);
-        QFETCH(QPoint, position);
-        QCOMPARE(PaletteGeometry::keptInside(window, QRect(0, 24, 1280, 976)), position);
-    }
-
     void loadingWithTheDesignedWidthLeavesTheCanvasAlone()
     {
         ReportRecorder recorder;
@@ -174,10 +153,9 @@ private Q_SLOTS:
         QTest::addColumn<QPoint>("position");
         QTest::addColumn<QStringList>("reports");
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
-        // 80 % of the free width, half the window's height (1268 twips, 84.53 pixels) from the top.
-        const QPoint byDefault(int(std::nearbyint((screen.width() - 626) * 0.8)), 85);
+        // The default place's own rules are checked below; its arithmetic is tested apart.
         QTest::newRow("without settings at the default place")
-            << QByteArray() << byDefault << QStringList();
+            << QByteArray() << QPoint() << QStringList();
         QTest::newRow("at the stored place, in twips")
             << QByteArray("[Optionen]\nCLeft=1500\nCTop=3000\n") << QPoint(100, 200)
             << QStringList();
@@ -197,7 +175,16 @@ private Q_SLOTS:
         frmColor *palette = reload(ini);
         QVERIFY(palette);
         QCOMPARE(recorder.briefs(), reports);
-        QCOMPARE(palette->pos(), position);
+        if (!ini.isEmpty()) {
+            QCOMPARE(palette->pos(), position);
+            return;
+        }
+        // On the screen, below the drawing window's title bar and clear of its toolbar panel.
+        const WindowPlace::Surroundings around = m_draw->surroundings(palette);
+        const QRect placed = palette->geometry();
+        QVERIFY(around.available.contains(placed));
+        QVERIFY(placed.top() >= around.client.top());
+        QVERIFY(!placed.intersects(around.toolbar));
     }
 
     void layoutSetsTheSliderIntoThePanel()
@@ -356,13 +343,23 @@ private Q_SLOTS:
         QVERIFY(recorder.reports().isEmpty());
     }
 
+    // Run natively under Wayland by the end-to-end test of Wayland desktops, where no program
+    // learns where its windows are: the places stored before stay as they were.
     void unloadingWritesThePlaceInTwips()
     {
-        frmColor *palette = reload();
+        frmColor *palette = reload("[Optionen]\nCLeft=1500\nCTop=3000\nPLeft=4500\nPTop=3300\n");
+        QVERIFY(palette);
         palette->move(120, 230);
         palette->unload();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (frmPreview *lesson = frmPreview::loadedInstance())
+            lesson->unload();
         const QByteArray ini = SettingsFixture::readIni();
+        if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+            QVERIFY2(ini.contains("CLeft=1500") && ini.contains("CTop=3000"), ini.constData());
+            QVERIFY2(ini.contains("PLeft=4500") && ini.contains("PTop=3300"), ini.constData());
+            return;
+        }
         QVERIFY2(ini.contains("CLeft=1800"), ini.constData());
         QVERIFY2(ini.contains("CTop=3450"), ini.constData());
         QCOMPARE(frmColor::load()->pos(), QPoint(120, 230)); // read back in the next run

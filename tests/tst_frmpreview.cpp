@@ -61,6 +61,18 @@ class TestFrmPreview : public QObject
 
     QString pic(const QString &name) const { return m_pics.filePath(name); }
 
+    // The drawing window at its design size, 30 pixels below the top left corner of the screen
+    // with a title bar above it, and its toolbar panel where the layout puts it.
+    static WindowPlace::Surroundings ownerSurroundings()
+    {
+        WindowPlace::Surroundings around;
+        around.available = QGuiApplication::primaryScreen()->availableGeometry();
+        around.client = QRect(around.available.topLeft() + QPoint(0, 30), QSize(829, 624));
+        around.frame = around.client.adjusted(-1, -30, 1, 1);
+        around.toolbar = QRect(around.client.topLeft() + QPoint(25, 297), QSize(169, 290));
+        return around;
+    }
+
     // Unloads the window (which writes its position), then loads it with `ini` as the settings.
     void reload(const QByteArray &ini = QByteArray())
     {
@@ -85,7 +97,7 @@ private Q_SLOTS:
         malvoraInitResources();
         SoundOn = kFalse;
         m_owner.resize(829, 624);
-        frmPreview::setOwner({&m_owner, [] { return 297.5; },
+        frmPreview::setOwner({&m_owner, [this](const QWidget *) { return ownerSurroundings(); },
                               [this](const QImage &drawing) { m_painted << drawing; }});
         frmPreview::setPicturesFolder(m_pics.path() + "/");
         QImage good(400, 300, QImage::Format_RGB32);
@@ -137,9 +149,11 @@ private Q_SLOTS:
         QVERIFY(m_form->picPreview()->imgGitter()->isVisible());
         QCOMPARE(m_form->highestLesson(), qint16(42));
         QCOMPARE(shownStep(), stepPicture(1, 0, QSize(396, 296)));
-        // The default lies 171 pixels above the screen; the window comes down to its top.
+        // The designed place, 66 pixels right of the client area's left edge and 172 above its
+        // top, comes down to the client area's top, below the title bar; there the window
+        // would cover the toolbar panel (25 ... 193), so it moves a margin right of it.
         const QRect screen = m_form->screen()->availableGeometry();
-        QCOMPARE(m_form->pos(), QPoint(screen.left() + 66, screen.top()));
+        QCOMPARE(m_form->pos(), screen.topLeft() + QPoint(194 + 25, 30));
     }
 
     void layoutAtBothSizes_data()

@@ -1,5 +1,6 @@
 #include "base/resources.h"
 #include "genart/artbuild.h"
+#include "genart/contactsheet.h"
 #include "genart/lessons.h"
 #include "genart/rle8.h"
 
@@ -84,6 +85,8 @@ private Q_SLOTS:
     void stepPixels_data();
     void stepPixels();
     void lineColoursNeverLeak();
+    void thinLinesAreThickened_data();
+    void thinLinesAreThickened();
     void titleIsRead();
     void faultyLessonIsReported_data();
     void faultyLessonIsReported();
@@ -96,6 +99,7 @@ private Q_SLOTS:
     void overviewPlacesEachLesson();
     void buildWritesEveryPictureAndTheList();
     void buildStopsAtAFaultyLesson();
+    void contactSheetsShowBothPreviews();
     void lessonResource_data();
     void lessonResource();
     void overviewResource();
@@ -157,6 +161,34 @@ void TestLessonArt::lineColoursNeverLeak()
     const int newInFinished =
         countPixels(band(strip, 5), [](QRgb p) { return p == kNewLineColour; });
     QCOMPARE(newInFinished, 0);
+}
+
+void TestLessonArt::thinLinesAreThickened_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("wide"); // pixels off the line's middle still mostly covered by it
+
+    QTest::newRow("a thin width on the shape") << "<path d='M100 100 H300' stroke-width='1'/>" << 2;
+    QTest::newRow("a thin width in a style")
+        << "<path d='M100 100 H300' style='stroke-width:2'/>" << 2;
+    QTest::newRow("no width at all") << "<path d='M100 100 H300'/>" << 2;
+    QTest::newRow("a wide line stays as wide")
+        << "<path d='M100 100 H300' stroke-width='12'/>" << 5;
+}
+
+void TestLessonArt::thinLinesAreThickened()
+{
+    QFETCH(QString, line);
+    QFETCH(int, wide);
+    QString svg = kFixture;
+    svg.replace("<circle cx='100' cy='100' r='40' fill='none' stroke='#00ff00'/>",
+                "<g stroke='#333' fill='none'>" + line + "</g>");
+    svg.replace("<g id='step0' stroke-width='6'>", "<g id='step0'>");
+    const QImage image = renderLessonStep(LessonSource::fromData(svg.toUtf8(), "a.svg"), 0);
+    // Antialiased: a pixel more than half covered keeps less than half of the white's green.
+    for (int dy : {-wide, wide})
+        QVERIFY2(qGreen(image.pixel(200, 100 + dy)) < 128, qPrintable(QString::number(dy)));
+    QCOMPARE(QColor(image.pixel(200, 100 + wide + 3)).name(), QColor(Qt::white).name());
 }
 
 void TestLessonArt::titleIsRead()
@@ -351,6 +383,36 @@ void TestLessonArt::buildStopsAtAFaultyLesson()
         QCOMPARE(error.message(), QString("102-broken.svg: no group with id \"step2\""));
     }
     QVERIFY(!QFile::exists(out.filePath("art.qrc")));
+}
+
+void TestLessonArt::contactSheetsShowBothPreviews()
+{
+    QTemporaryDir lessons;
+    QTemporaryDir out;
+    writeFile(lessons.filePath("101-first.svg"), kFixture);
+    buildArt(lessons.path(), qEnvironmentVariable("MALVORA_SOURCE_DIR") + "/resources/art",
+             out.path());
+    const QString target = out.filePath("sheet.png");
+    writeContactSheet(out.path(), target, lessons.path());
+    QCOMPARE(smallSheetPath(target), out.filePath("sheet-small.png"));
+    const QImage half(target);
+    const QImage small(smallSheetPath(target));
+    QVERIFY(!half.isNull() && !small.isNull());
+    // Only the lessons are shown in the small preview, so that sheet is shorter.
+    QVERIFY2(small.height() < half.height(), qPrintable(QString::number(small.height())));
+
+    // The grid lies over the steps of the small sheet only: in the row of lesson 101, six steps
+    // with 7 + 5 lines each, one pixel wide at this size.
+    const auto isGrid = [](QRgb p) {
+        return qRed(p) > 240 && qGreen(p) > 165 && qGreen(p) < 200 && qBlue(p) < 80;
+    };
+    const QRect firstRow(0, 0, half.width(), 12 + 32 + 150);
+    const int onSmall =
+        countPixels(small.copy(firstRow).convertToFormat(QImage::Format_RGB32), isGrid);
+    const int onHalf =
+        countPixels(half.copy(firstRow).convertToFormat(QImage::Format_RGB32), isGrid);
+    QVERIFY2(onSmall > 6 * (7 * 140 + 5 * 190), qPrintable(QString::number(onSmall)));
+    QCOMPARE(onHalf, 0);
 }
 
 void TestLessonArt::lessonResource_data()

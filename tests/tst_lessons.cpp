@@ -214,33 +214,6 @@ private Q_SLOTS:
         QCOMPARE(defaultPositionTwips(1024 * 15, 404.5, 15, 0), QPoint(1229, 6068));
     }
 
-    void keepInside_data()
-    {
-        const QRect screen(0, 0, 1280, 1024);
-        QTest::addColumn<QRect>("window");
-        QTest::addColumn<QRect>("available");
-        QTest::addColumn<QPoint>("place");
-        QTest::newRow("a window inside stays where it is")
-            << QRect(100, 200, 440, 420) << screen << QPoint(100, 200);
-        QTest::newRow("the default above the screen comes down to its top")
-            << QRect(66, -171, 440, 420) << screen << QPoint(66, 0);
-        QTest::newRow("a place on a monitor no longer there comes back to the right edge")
-            << QRect(3000, 500, 440, 420) << screen << QPoint(840, 500);
-        QTest::newRow("past the bottom left corner it moves up and right")
-            << QRect(-500, 900, 240, 270) << screen << QPoint(0, 754);
-        QTest::newRow("a panel of the desktop at the top pushes it below")
-            << QRect(10, 5, 240, 270) << QRect(0, 30, 1280, 994) << QPoint(10, 30);
-        QTest::newRow("a window larger than the area keeps its top left corner in it")
-            << QRect(50, 50, 440, 420) << QRect(0, 0, 400, 300) << QPoint(0, 0);
-    }
-    void keepInside()
-    {
-        QFETCH(QRect, window);
-        QFETCH(QRect, available);
-        QFETCH(QPoint, place);
-        QCOMPARE(LessonLayout::keepInside(window, available), place);
-    }
-
     void lessonStripsCutIntoSixSteps_data()
     {
         QTest::addColumn<int>("id");

@@ -262,6 +262,33 @@ private Q_SLOTS:
         QCOMPARE(treeOf(m_root.path()), before);
     }
 
+    // A link in the pictures folder never leads a drawing out of it, and the child is not asked
+    // to replace a drawing that is not there.
+    void aLinkOfTheNameIsReportedWithoutTheReplaceQuestion_data()
+    {
+        QTest::addColumn<bool>("targetExists");
+        QTest::newRow("a link to a file elsewhere") << true;
+        QTest::newRow("a link to nothing") << false;
+    }
+    void aLinkOfTheNameIsReportedWithoutTheReplaceQuestion()
+    {
+        QFETCH(bool, targetExists);
+        const QString target = m_root.filePath("outside/target.bmp");
+        QFile::remove(target);
+        if (targetExists)
+            QVERIFY(writeFile(target, "not a drawing of ours"));
+        QVERIFY(QFile::link(target, pics() + "/Haus.bmp"));
+        save(ModalDialogs::type("Haus"));
+        QCOMPARE(m_seen.size(), 1); // the name box only
+        QCOMPARE(m_recorder.briefs(), QStringList{"vbeButton_Click:340:75"});
+        QVERIFY(QFileInfo(pics() + "/Haus.bmp").isSymLink());
+        if (targetExists)
+            QCOMPARE(contentOf(target), QByteArray("not a drawing of ours"));
+        else
+            QVERIFY(!QFileInfo::exists(target));
+        QFile::remove(target);
+    }
+
     void aMissingFolderIsReportedAndRetryWrites()
     {
         QVERIFY(QDir(pics()).removeRecursively());

@@ -9,10 +9,11 @@ malvora_generated_resources(NAME art
     COMMAND genart build ${art_lessons_dir} ${CMAKE_CURRENT_LIST_DIR} ${MALVORA_GEN_DIR}/art
     DEPENDS genart ${art_lesson_sources} ${art_sources})
 
-# Every step of every lesson and every other picture on one sheet, to judge them at a glance.
+# Every step of every lesson and every other picture on one sheet, to judge them at a glance, and
+# the lessons once more as the small lesson preview shows them, with the grid.
 add_custom_target(contact-sheet
     COMMAND genart sheet ${MALVORA_GEN_DIR}/art ${CMAKE_BINARY_DIR}/contact-sheet.png
         ${art_lessons_dir}
-    COMMENT "Writing ${CMAKE_BINARY_DIR}/contact-sheet.png"
+    COMMENT "Writing ${CMAKE_BINARY_DIR}/contact-sheet.png and contact-sheet-small.png"
     VERBATIM)
 add_dependencies(contact-sheet malvora_resources)

@@ -6,6 +6,7 @@
 #include "base/vbtypes.h"
 #include "controls/drawedge.h"
 #include "controls/propertybag.h"
+#include "controls/windowplace.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -24,11 +25,6 @@ qint16 shiftOf(Qt::KeyboardModifiers modifiers)
                   (modifiers & Qt::AltModifier ? 4 : 0));
 }
 
-qint32 twipsPerPixel(double dotsPerInch)
-{
-    return dotsPerInch > 0 ? qint32(roundHalfEven(1440.0 / dotsPerInch)) : 15;
-}
-
 int pixel(double v)
 {
     return int(roundHalfEven(v));
@@ -41,8 +37,8 @@ cpvSlider::cpvSlider(QWidget *parent) : QWidget(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_StaticContents);
     if (const QScreen *s = screen()) {
-        m_twipsPerPixelX = twipsPerPixel(s->logicalDotsPerInchX());
-        m_twipsPerPixelY = twipsPerPixel(s->logicalDotsPerInchY());
+        m_twipsPerPixelX = WindowPlace::twipsPerPixel(s, Qt::Horizontal);
+        m_twipsPerPixelY = WindowPlace::twipsPerPixel(s, Qt::Vertical);
     }
     m_knob = defaultKnob();
     UserControl_InitProperties();

@@ -12,7 +12,6 @@ namespace {
 const QColor kBackColor(ArtColors::kWhite);
 // One frame of a 60 Hz screen, in milliseconds: strokes are shown at most this often.
 constexpr int kFrameMs = 16;
-constexpr int kMaxDirtyRects = 32;
 } // namespace
 
 DrawingCanvas::DrawingCanvas(QWidget *parent) : QWidget(parent)
@@ -23,18 +22,18 @@ DrawingCanvas::DrawingCanvas(QWidget *parent) : QWidget(parent)
     // Touches arrive as touches, not as mouse events made up from them.
     setAttribute(Qt::WA_AcceptTouchEvents);
     ensureImageCovers(QSize(1, 1));
-    m_frameTimer.setSingleShot(true);
-    m_frameTimer.setTimerType(Qt::PreciseTimer);
-    connect(&m_frameTimer, &QTimer::timeout, this, &DrawingCanvas::repaintDue);
 }
 
 void DrawingCanvas::ensureImageCovers(const QSize &size)
 {
+    // The strokes' clip follows the canvas's size.
+    closeSegmentPainter();
     const qreal dpr = devicePixelRatioF();
     const QSize wanted = (size * dpr).expandedTo(m_image.size());
     if (wanted == m_image.size() && qFuzzyCompare(m_image.devicePixelRatio(), dpr))
         return;
-    QImage grown(wanted, QImage::Format_ARGB32_Premultiplied);
+    // Opaque: a picture of it is drawn over another by copying, not blending (undo, clear).
+    QImage grown(wanted, QImage::Format_RGB32);
     grown.setDevicePixelRatio(dpr);
     grown.fill(kBackColor);
     if (!m_image.isNull()) {
@@ -44,38 +43,57 @@ void DrawingCanvas::ensureImageCovers(const QSize &size)
     m_image = grown;
 }
 
+SegmentPainter &DrawingCanvas::segmentPainter()
+{
+    if (!m_segmentPainter)
+        m_segmentPainter.emplace(m_image, rect());
+    return *m_segmentPainter;
+}
+
+void DrawingCanvas::closeSegmentPainter()
+{
+    m_segmentPainter.reset();
+}
+
 void DrawingCanvas::drawTo(QPointF from, QPointF to)
 {
-    scheduleRepaint(drawSegment(m_image, from, to, m_pen, rect()));
+    scheduleRepaint(segmentPainter().segment(from, to, m_pen));
     m_pos = to;
 }
 
 // Every repaint of the canvas loads the window system, and a window system that falls behind
 // merges the pointer moves still waiting in its queue into one: painting once per move on a large
 // canvas loses corners of a fast zigzag before they are ever reported. The segments go into the
-// image at once; the screen follows once per frame, at most one frame after the last move.
+// image at once; the screen follows at most once per frame. A move that comes a frame or more
+// after the last repaint shows everything drawn since, in the same turn of the event loop; what a
+// move draws sooner waits for the next move, or for a timer that shows it one frame later when no
+// move comes. The event loop therefore wakes up for the mouse alone while the moves keep coming.
 void DrawingCanvas::scheduleRepaint(const QRect &area)
 {
-    // A flood of moves would make the region a long list of small rectangles, each added at a
-    // cost that grows with the list: past a few dozen, the frame repaints their bounding box.
-    m_dirty += area;
-    if (m_dirty.rectCount() > kMaxDirtyRects)
-        m_dirty = m_dirty.boundingRect();
-    if (m_frameTimer.isActive())
-        return;
-    const qint64 since = m_sinceRepaint.isValid() ? m_sinceRepaint.elapsed() : kFrameMs;
-    if (since >= kFrameMs)
-        repaintDue();
-    else
-        m_frameTimer.start(int(kFrameMs - since));
+    m_dirty |= area;
+    if (!m_sinceRepaint.isValid() || m_sinceRepaint.elapsed() >= kFrameMs)
+        repaintDirty();
+    else if (!m_lastFrame.isActive())
+        m_lastFrame.start(kFrameMs, Qt::PreciseTimer, this);
 }
 
-void DrawingCanvas::repaintDue()
+void DrawingCanvas::repaintDirty()
 {
+    m_lastFrame.stop();
     m_sinceRepaint.start();
-    if (!m_dirty.isEmpty())
-        update(m_dirty);
-    m_dirty = QRegion();
+    if (m_dirty.isEmpty())
+        return;
+    const QRect area = m_dirty;
+    m_dirty = QRect();
+    repaint(area);
+}
+
+void DrawingCanvas::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() == m_lastFrame.timerId())
+        repaintDirty();
+    else
+        QWidget::timerEvent(event);
 }
 
 void DrawingCanvas::lineTo(QPointF to)
@@ -98,9 +116,24 @@ QImage DrawingCanvas::image() const
 
 void DrawingCanvas::clear()
 {
-    m_image.fill(kBackColor);
-    if (!m_picture.isNull()) {
+    closeSegmentPainter();
+    if (m_picture.isNull() || m_picture.hasAlphaChannel()) {
+        m_image.fill(kBackColor);
+        if (!m_picture.isNull()) {
+            QPainter p(&m_image);
+            p.drawImage(QPointF(0, 0), m_picture);
+        }
+    } else {
+        // An opaque picture replaces the pixels it covers: only the rest of the image is filled,
+        // a pixel into the picture's area so that no rounding leaves a seam, before it is copied.
         QPainter p(&m_image);
+        const QSizeF all = QSizeF(m_image.size()) / m_image.devicePixelRatio();
+        const QSizeF covered = QSizeF(m_picture.size()) / m_picture.devicePixelRatio();
+        const qreal right = std::max<qreal>(0, covered.width() - 1);
+        const qreal below = std::max<qreal>(0, covered.height() - 1);
+        p.fillRect(QRectF(right, 0, all.width() - right, all.height()), kBackColor);
+        p.fillRect(QRectF(0, below, all.width(), all.height() - below), kBackColor);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
         p.drawImage(QPointF(0, 0), m_picture);
     }
     update();
@@ -114,6 +147,7 @@ void DrawingCanvas::setBackgroundPicture(const QImage &picture)
 
 void DrawingCanvas::paintPicture(const QImage &picture)
 {
+    closeSegmentPainter();
     QPainter p(&m_image);
     // A drawing saved at the canvas's size lands on a scaled screen's device pixels whole: a
     // scale by whole numbers repeats its pixels and stays sharp; any other is smoothed.

@@ -2,11 +2,11 @@
 
 #include "drawing/stroke.h"
 
+#include <QBasicTimer>
 #include <QElapsedTimer>
 #include <QImage>
-#include <QRegion>
-#include <QTimer>
 #include <QWidget>
+#include <optional>
 
 class QTouchEvent;
 
@@ -56,14 +56,20 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     bool event(QEvent *event) override;
     void tabletEvent(QTabletEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
 
 private:
     void ensureImageCovers(const QSize &size);
     void drawTo(QPointF from, QPointF to);
     void touchEvent(QTouchEvent *event);
-    // Marks `area` for the next frame's repaint; starts that frame when none is due.
+    // The painter that strokes draw with, opened on the image at the first segment; closed before
+    // anything else paints on the image or replaces it.
+    SegmentPainter &segmentPainter();
+    void closeSegmentPainter();
+    // Marks `area` for the next frame's repaint; repaints at once when a frame has passed since
+    // the last one.
     void scheduleRepaint(const QRect &area);
-    void repaintDue();
+    void repaintDirty();
 
     // At least as large as any size the canvas has had, so that shrinking the window and growing
     // it again loses nothing of the drawing.
@@ -73,8 +79,11 @@ private:
     QPointF m_pos;
     // The finger that draws: the first one down; others are ignored until it is lifted.
     int m_touchId = -1;
-    // What strokes changed since the last repaint, and when that repaint was.
-    QRegion m_dirty;
-    QTimer m_frameTimer;
+    std::optional<SegmentPainter> m_segmentPainter;
+    // What strokes changed since the last repaint: one rectangle, so that the frame repaints and
+    // flushes a single rectangle; when that repaint was; the timer that shows what the last moves
+    // drew when no further move comes to show it.
+    QRect m_dirty;
     QElapsedTimer m_sinceRepaint;
+    QBasicTimer m_lastFrame;
 };

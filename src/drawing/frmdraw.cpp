@@ -25,6 +25,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
+#include <QWindowStateChangeEvent>
 
 using namespace Allgemein;
 
@@ -53,12 +54,12 @@ frmDraw::frmDraw()
     setObjectName(QStringLiteral("frmDraw"));
     setWindowTitle(QString::fromLatin1(kAppTitle));
     setAttribute(Qt::WA_OpaquePaintEvent);
-    resize(829, 624);
-    setMinimumSize(400, 320);
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
-
-    m_background.load(QStringLiteral(":/art/background.jpg"));
+    setMinimumSize(kSmallestClientSize);
+    m_settleTimer = new QTimer(this);
+    m_settleTimer->setSingleShot(true);
+    m_settleTimer->setInterval(150);
+    connect(m_settleTimer, &QTimer::timeout, this, &frmDraw::clearIfSettled);
+    openOnScreen();
 
     m_lblRahmen = new QLabel(this);
     m_lblRahmen->setAutoFillBackground(true);
@@ -98,7 +99,7 @@ frmDraw::frmDraw()
 void frmDraw::linkLessonWindow()
 {
     // A saved drawing painted over the canvas is taken back by undo, as a stroke is.
-    frmPreview::setOwner({this, [this] { return double(m_picPanel->y()); },
+    frmPreview::setOwner({this, [this](const QWidget *except) { return surroundings(except); },
                           [this](const QImage &drawing) {
                               m_picOld = m_picBild->image();
                               button(ToolButton::Undo)->setEnabled(true);
@@ -186,12 +187,16 @@ void frmDraw::Form_Resize()
     Procedure proc("frmDraw", "Form_Resize");
     DrawLayout l;
     proc.step(10, [&] {
-        // Stretched once, at the screen's own pixels, so that a scaled screen shows it sharp.
-        if (!m_background.isNull()) {
-            const qreal dpr = devicePixelRatioF();
-            m_backdrop = QPixmap::fromImage(
-                m_background.scaled(size() * dpr, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-            m_backdrop.setDevicePixelRatio(dpr);
+        // Stretched once, at the screen's own pixels, so that a scaled screen shows it sharp. The
+        // picture is decoded again when the size changes rather than kept (3 MB).
+        const qreal dpr = devicePixelRatioF();
+        if (m_backdrop.size() != size() * dpr || m_backdrop.devicePixelRatio() != dpr) {
+            const QImage background(QStringLiteral(":/art/background.jpg"));
+            if (!background.isNull()) {
+                m_backdrop = QPixmap::fromImage(background.scaled(
+                    size() * dpr, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+                m_backdrop.setDevicePixelRatio(dpr);
+            }
         }
     });
     proc.step(20, [&] {
@@ -229,6 +234,7 @@ void frmDraw::Form_Resize()
             showPalette();
     });
     update();
+    clearWhenSettled();
 }
 
 void frmDraw::switchFullScreen()
@@ -236,27 +242,38 @@ void frmDraw::switchFullScreen()
     setWindowState(windowState() ^ Qt::WindowFullScreen);
 }
 
-void frmDraw::showOwned(QWidget *window)
-{
-    // A window shown before this one is on the screen would be mapped first, and the window
-    // manager would not keep it above its owner: the first pass shows it once this window is up.
-    if (windowHandle() && windowHandle()->isVisible())
-        window->show();
-    else
-        QTimer::singleShot(0, window, [window] { window->show(); });
-}
-
 void frmDraw::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+    if (event->type() == QEvent::WindowStateChange) {
+        const auto *change = static_cast<QWindowStateChangeEvent *>(event);
+        if (!(change->oldState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+            m_normalPlace = normalGeometry();
+        m_clearPending = true;
+        clearWhenSettled();
+    }
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        // The floating windows stay above this one whatever came between: a dialog, a
+        // question, a click on this window.
+        for (QWidget *w : floatingWindows())
+            if (w->isVisible())
+                w->raise();
         Form_Activate();
+    }
 }
 
 void frmDraw::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    if (m_openedMaximised && isVisible() && size() != kDesignClientSize)
+        m_openedMaximised = false;
     Form_Resize();
+}
+
+void frmDraw::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    clearWhenSettled();
 }
 
 void frmDraw::paintEvent(QPaintEvent *event)

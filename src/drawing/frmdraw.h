@@ -2,10 +2,12 @@
 
 #include "base/forms.h"
 #include "controls/languageflag.h"
+#include "controls/windowplace.h"
 #include "drawing/toolbutton.h"
 
 #include <QImage>
 #include <QPixmap>
+#include <QPointer>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -14,6 +16,7 @@
 class DrawingCanvas;
 class HelpMenu;
 class QLabel;
+class QTimer;
 class ToolbarCommands;
 class ToolbarPanel;
 class vbeButton;
@@ -47,6 +50,11 @@ public:
     void Form_Resize();
     // Full screen and back (F11); the layout pass fills whatever the window gets.
     void switchFullScreen();
+    // This window on the screen as the floating windows place themselves by it, with the
+    // floating windows other than `except`.
+    WindowPlace::Surroundings surroundings(const QWidget *except) const;
+    // Shows a window this one owns above it, once this one is on the screen.
+    void showOwned(QWidget *window);
     // The texts of the current language and its logo (drawtexts.cpp); a flag's click.
     void Sprache();
     void imgLang_Click(int index);
@@ -63,6 +71,8 @@ public:
 protected:
     void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
@@ -76,7 +86,13 @@ private:
     void switchOtherWindowsTexts();
     static void setStartPointer(Qt::CursorShape shape);
     void linkLessonWindow();
-    void showOwned(QWidget *window);
+    void openOnScreen();
+    QList<QWidget *> floatingWindows() const;
+    bool settledInState() const;
+    void clearWhenSettled();
+    void clearIfSettled();
+    void keepFloatingWindowsClear();
+    void showWaitingWindows();
 
     DrawingCanvas *m_picBild = nullptr;
     QImage m_picOld;
@@ -88,10 +104,15 @@ private:
     std::array<vbeButton *, kToolButtonCount> m_vbeButton{};
     std::array<LanguageFlag *, 7> m_imgLang{}; // no flag 5
     HelpMenu *m_mnuHelp = nullptr;
-    QImage m_background;
     QPixmap m_backdrop; // the background stretched over the client area by the last layout pass
     qint16 m_drawActive = 0;
     bool m_logosStretched = false;
+    bool m_openedMaximised = false; // until the window manager reports the maximised size
+    bool m_clearPending = false;    // a change of state not yet met by the floating windows
+    QRect m_normalPlace;            // the client area before it was maximised or full screen
+    QTimer *m_settleTimer = nullptr;
+    QList<QPointer<QWidget>> m_waitingToShow; // until this window is on the screen
+    bool m_watchingExposure = false;
     bool m_closing = false;
     bool m_inSprache = false;
 };

@@ -1,7 +1,6 @@
 #include "drawing/stroke.h"
 
 #include <QImage>
-#include <QPainter>
 #include <QPen>
 #include <cmath>
 
@@ -36,24 +35,36 @@ void paintDot(QPainter &painter, QPointF centre, int width, const QColor &color)
 
 } // namespace
 
-QRect drawSegment(QImage &image, QPointF from, QPointF to, const CanvasPen &pen, const QRect &clip)
+SegmentPainter::SegmentPainter(QImage &image, const QRect &clip) : m_painter(&image), m_clip(clip)
+{
+    m_painter.setClipRect(clip);
+    m_painter.setRenderHint(QPainter::Antialiasing, false);
+}
+
+QRect SegmentPainter::segment(QPointF from, QPointF to, const CanvasPen &pen)
 {
     const int width = std::max(1, pen.width);
     const QPointF a = penCentre(from, width);
     const QPointF b = penCentre(to, width);
-    QPainter painter(&image);
-    painter.setClipRect(clip);
-    painter.setRenderHint(QPainter::Antialiasing, false);
     // A zero-length line paints nothing, and a pen's own round caps come out a pixel short at
     // whole-pixel positions: each end of a segment is an explicit dot of the pen's width, the
     // body a flat-ended line between the two.
     if (a != b) {
-        painter.setPen(QPen(pen.color, width, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
-        painter.drawLine(a, b); // its start is the dot the previous segment or the press left
+        // A new QPen costs an allocation: the painter's is kept while the pen stays the same.
+        const QPen &current = m_painter.pen();
+        if (current.color() != pen.color || current.width() != width ||
+            current.capStyle() != Qt::FlatCap)
+            m_painter.setPen(QPen(pen.color, width, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
+        m_painter.drawLine(a, b); // its start is the dot the previous segment or the press left
     }
-    paintDot(painter, b, width, pen.color);
+    paintDot(m_painter, b, width, pen.color);
 
     const int pad = width / 2 + 2;
     const QRect span = QRectF(from, to).normalized().toAlignedRect();
-    return span.adjusted(-pad, -pad, pad, pad).intersected(clip);
+    return span.adjusted(-pad, -pad, pad, pad).intersected(m_clip);
+}
+
+QRect drawSegment(QImage &image, QPointF from, QPointF to, const CanvasPen &pen, const QRect &clip)
+{
+    return SegmentPainter(image, clip).segment(from, to, pen);
 }

@@ -17,6 +17,7 @@
 #include "lessons/filelistbox.h"
 #include "lessons/frmpreview.h"
 #include "platform/desktop.h"
+#include "platform/outsidefile.h"
 #include "platform/programfolders.h"
 #include "print/printpage.h"
 
@@ -150,7 +151,10 @@ void ToolbarCommands::saveDrawing(Procedure &proc)
         Allgemein::currentPicturePath = name;
     });
     proc.step(330, [&] {
-        if (go && QFileInfo::exists(QDir(m_picturesFolder).filePath(name)))
+        // A link of that name is never written through, so there is nothing to ask about: the
+        // write below reports it.
+        const QString path = QDir(m_picturesFolder).filePath(name);
+        if (go && !OutsideFile::isSymbolicLink(path) && QFileInfo::exists(path))
             go = askReplace();
     });
     proc.step(335, [&] {

@@ -10,6 +10,7 @@
 #include "base/procedure.h"
 #include "base/stringresource.h"
 #include "controls/vbebutton.h"
+#include "controls/windowmover.h"
 #include "lessons/backdroppanel.h"
 #include "lessons/filelistbox.h"
 #include "lessons/lessonlayout.h"
@@ -77,7 +78,7 @@ frmPreview::frmPreview() : QWidget(owner().window, Qt::Tool | Qt::FramelessWindo
     setObjectName(QStringLiteral("frmPreview"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     resize(435, 426);
-    m_imgBG.load(QStringLiteral(":/art/texture.jpg"));
+    m_mover = new WindowMover(this);
     m_picPreview = new PreviewBox(this);
     m_picPreview->move(kPreviewPlace);
     m_picPreview->setOuterSize(previewOuterSize(true));
@@ -123,17 +124,18 @@ void frmPreview::Form_Load()
         m_filPics->setPath(picturesFolder());
     });
     proc.step(30, [this] { loadLesson(); });
-    proc.step(40, [&] {
-        const LessonOwner &o = owner();
-        const double ownerWidth = o.window ? o.window->frameGeometry().width() : 0;
-        const double toolbarTop = o.toolbarTop ? o.toolbarTop() : 0;
-        fallback = defaultPositionTwips(ownerWidth * twipsPerPixel(), toolbarTop, twipsPerPixel(),
-                                        height() * twipsPerPixel());
+    proc.step(40, [&] { fallback = defaultPlace(); });
+    proc.step(50, [&] {
+        left = toInt32(
+            GetOption("PLeft", QString::number(fallback.x() * twipsPerPixel(Qt::Horizontal))));
     });
-    proc.step(50, [&] { left = toInt32(GetOption("PLeft", QString::number(fallback.x()))); });
-    proc.step(60, [&] { top = toInt32(GetOption("PTop", QString::number(fallback.y()))); });
+    proc.step(60, [&] {
+        top =
+            toInt32(GetOption("PTop", QString::number(fallback.y() * twipsPerPixel(Qt::Vertical))));
+    });
     proc.step(70, [&] {
-        move(int(roundHalfEven(left / twipsPerPixel())), int(roundHalfEven(top / twipsPerPixel())));
+        // A stored place is taken as it is; ResizePreview keeps the window on the screen.
+        m_mover->placeAt(WindowPlace::pixelsFromTwips(QPoint(left, top), screen()));
     });
     proc.step(80, [this] { ResizePreview(); });
     proc.step(90, [this] { m_picPanel[0]->show(); });
@@ -145,8 +147,35 @@ void frmPreview::Form_Load()
 
 void frmPreview::Form_Unload()
 {
-    Allgemein::SaveOption("PLeft", QString::number(roundHalfEven(x() * twipsPerPixel())));
-    Allgemein::SaveOption("PTop", QString::number(roundHalfEven(y() * twipsPerPixel())));
+    // A window system that keeps its windows' places to itself has none to store.
+    if (!WindowMover::placesKnown())
+        return;
+    Allgemein::SaveOption("PLeft", QString::number(x() * twipsPerPixel(Qt::Horizontal)));
+    Allgemein::SaveOption("PTop", QString::number(y() * twipsPerPixel(Qt::Vertical)));
+}
+
+WindowPlace::Surroundings frmPreview::surroundings() const
+{
+    const LessonOwner &o = owner();
+    return o.surroundings ? o.surroundings(this) : WindowPlace::screenOnly(screen());
+}
+
+// Left at 8 % of the drawing window's width, and so high above its toolbar panel that the
+// designed window fits 1.1 times between them, both from the drawing window's client area; then
+// beside the drawing window where there is room, else clear of its title bar and toolbar.
+QPoint frmPreview::defaultPlace() const
+{
+    using namespace WindowPlace;
+    const Surroundings around = surroundings();
+    const qint32 tppX = twipsPerPixel(Qt::Horizontal);
+    const qint32 tppY = twipsPerPixel(Qt::Vertical);
+    const QPoint twips =
+        defaultPositionTwips(around.client.width() * tppX,
+                             around.toolbar.top() - around.client.top(), tppY, height() * tppY);
+    const QPoint designed = around.client.topLeft() + pixelsFromTwips(twips, screen());
+    static constexpr Side kSides[] = {Side::Left, Side::Right, Side::Below, Side::Above};
+    return WindowPlace::defaultPlace(windowSize(Allgemein::sizeFlag != 0), designed, kSides,
+                                     around);
 }
 
 void frmPreview::Form_Activate()
@@ -171,8 +200,12 @@ void frmPreview::ResizePreview()
     });
     proc.step(30, [this] { m_picPreview->imgGitter()->setVisible(Allgemein::gridFlag != 0); });
     proc.step(40, [&] {
-        resize(windowSize(large));
-        keepOnScreen();
+        // The top left corner stays where the program knows the window to be, kept on the screen.
+        QRect window(m_mover->place(), windowSize(large));
+        window.moveTopLeft(WindowPlace::keepInside(
+            window,
+            WindowPlace::availableAt(window, owner().window ? owner().window->screen() : nullptr)));
+        m_mover->setGeometry(window);
     });
 }
 
@@ -182,10 +215,12 @@ void frmPreview::Form_Resize()
     proc.step(10, [this] {
         QPixmap backdrop(size());
         backdrop.fill(QColor(ArtColors::kGold));
-        if (!m_imgBG.isNull()) {
+        // The texture is decoded for each pass rather than kept (1 MB).
+        const QImage texture(QStringLiteral(":/art/texture.jpg"));
+        if (!texture.isNull()) {
             QPainter p(&backdrop);
             p.setRenderHint(QPainter::SmoothPixmapTransform);
-            p.drawImage(rect(), m_imgBG);
+            p.drawImage(rect(), texture);
         }
         m_backdrop = backdrop;
         update();
@@ -221,48 +256,15 @@ void frmPreview::loadLesson()
     m_clpPicture.setPicture(PictureLoad::loadBitmapResource(100 + Allgemein::lessonNumber));
 }
 
-double frmPreview::twipsPerPixel() const
+qint32 frmPreview::twipsPerPixel(Qt::Orientation orientation) const
 {
-    const QScreen *s = screen();
-    return s && s->logicalDotsPerInchY() > 0 ? 1440.0 / s->logicalDotsPerInchY() : 15.0;
+    return WindowPlace::twipsPerPixel(screen(), orientation);
 }
 
-void frmPreview::keepOnScreen()
-{
-    const QRect here(pos(), size());
-    QScreen *s = QGuiApplication::screenAt(here.center());
-    if (!s && owner().window)
-        s = owner().window->screen();
-    if (!s)
-        s = QGuiApplication::primaryScreen();
-    if (s)
-        move(keepInside(here, s->availableGeometry()));
-}
-
-void frmPreview::Form_MouseDown(QPointF globalPosition, Qt::MouseButton button)
+void frmPreview::Form_MouseDown(QPointF globalPosition, QPointF inWindow, Qt::MouseButton button)
 {
     Procedure proc("frmPreview", "Form_MouseDown");
-    proc.step(10, [&] {
-        // The move starts once the mouse moves with the button held: a window manager asked on
-        // the press of a quick click may miss the release and go on moving the window.
-        m_pressPending = true;
-        m_pressButton = button;
-        m_pressAt = globalPosition.toPoint();
-    });
-}
-
-void frmPreview::startMove()
-{
-    m_pressPending = false;
-    // Window managers follow a move they start with the left button only.
-    if (m_pressButton == Qt::LeftButton && windowHandle() && windowHandle()->startSystemMove())
-        return;
-    // Otherwise the window follows the mouse itself until the release.
-    m_ownMove = true;
-    // The press's own place in the window: the window's position as last reported can still be
-    // the one before the window manager placed it.
-    m_moveOffset = m_pressInWindow ? *m_pressInWindow : m_pressAt - pos();
-    grabMouse();
+    proc.step(10, [&] { m_mover->press(button, globalPosition, inWindow); });
 }
 
 void frmPreview::showEvent(QShowEvent *event)
@@ -299,26 +301,5 @@ void frmPreview::paintEvent(QPaintEvent *event)
 void frmPreview::mousePressEvent(QMouseEvent *event)
 {
     event->accept();
-    m_pressInWindow = event->position().toPoint();
-    Form_MouseDown(event->globalPosition(), event->button());
-}
-
-void frmPreview::mouseMoveEvent(QMouseEvent *event)
-{
-    const QPoint at = event->globalPosition().toPoint();
-    if (m_pressPending && (at - m_pressAt).manhattanLength() >= QApplication::startDragDistance())
-        startMove();
-    if (m_ownMove)
-        move(at - m_moveOffset);
-}
-
-void frmPreview::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->buttons() != Qt::NoButton)
-        return;
-    m_pressPending = false;
-    if (!m_ownMove)
-        return;
-    m_ownMove = false;
-    releaseMouse();
+    Form_MouseDown(event->globalPosition(), event->position(), event->button());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/forms.h"
+#include "controls/windowplace.h"
 #include "lessons/pictureclip.h"
 
 #include <QImage>
@@ -14,14 +15,16 @@
 class BackdropPanel;
 class FileListBox;
 class PreviewBox;
+class WindowMover;
 class vbeButton;
 
 // What the lesson window uses of the drawing window that owns it. The drawing window sets it
 // before it first loads the lesson window.
 struct LessonOwner
 {
-    QWidget *window = nullptr;                        // the lesson window floats above it
-    std::function<double()> toolbarTop;               // top of its toolbar panel, its pixels
+    QWidget *window = nullptr; // the lesson window floats above it
+    // Where it lies on the screen, with the floating windows other than the one given.
+    std::function<WindowPlace::Surroundings(const QWidget *)> surroundings;
     std::function<void(const QImage &)> paintDrawing; // paints onto the canvas, scaled to it
 };
 
@@ -57,39 +60,29 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     friend class FormOf<frmPreview>;
     frmPreview();
     void Form_Load() override;
     void Form_Unload() override;
-    void Form_MouseDown(QPointF globalPosition, Qt::MouseButton button);
+    void Form_MouseDown(QPointF globalPosition, QPointF inWindow, Qt::MouseButton button);
     static LessonOwner &owner();
-    void startMove();
+    WindowPlace::Surroundings surroundings() const;
+    QPoint defaultPlace() const;
     void buildPanels();
 
     void showStep(int step);
     void loadLesson();
-    double twipsPerPixel() const;
-    void keepOnScreen();
+    qint32 twipsPerPixel(Qt::Orientation orientation) const;
 
     PreviewBox *m_picPreview = nullptr;
     PictureClip m_clpPicture{6, 1};
     std::array<BackdropPanel *, 3> m_picPanel{};
     FileListBox *m_filPics = nullptr;
     std::array<vbeButton *, 9> m_vbeButton{};
-    QImage m_imgBG;
     QPixmap m_backdrop; // the texture stretched over the window by the last resize
     qint16 m_highestLesson = 0;
     bool m_shownOnce = false;
-    bool m_pressPending = false; // a press that starts a move once the mouse moves
-    Qt::MouseButton m_pressButton = Qt::NoButton;
-    QPoint m_pressAt;
-    // Where in the window the press was, as the window system reported it; empty when the press
-    // did not come from the mouse.
-    std::optional<QPoint> m_pressInWindow;
-    bool m_ownMove = false; // moving by the mouse ourselves: the window manager cannot
-    QPoint m_moveOffset;
+    WindowMover *m_mover = nullptr;
 };

@@ -2,8 +2,6 @@
 
 #include "base/vbtypes.h"
 
-#include <algorithm>
-
 namespace LessonLayout {
 
 QSize previewOuterSize(bool large)
@@ -38,17 +36,6 @@ QPoint defaultPositionTwips(double ownerWidthTwips, double toolbarTopPixels, dou
     const qint64 left = roundHalfEven(ownerWidthTwips * 0.08);
     const qint64 top = roundHalfEven(toolbarTopPixels * twipsPerPixelY - heightTwips * 1.1);
     return QPoint(int(left), int(top));
-}
-
-QPoint keepInside(const QRect &window, const QRect &available)
-{
-    int x = window.x();
-    int y = window.y();
-    x = std::min(x, available.x() + available.width() - window.width());
-    y = std::min(y, available.y() + available.height() - window.height());
-    x = std::max(x, available.x());
-    y = std::max(y, available.y());
-    return QPoint(x, y);
 }
 
 } // namespace LessonLayout

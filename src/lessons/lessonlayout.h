@@ -31,8 +31,4 @@ int panelLeft(double windowWidth, double panelWidth);
 QPoint defaultPositionTwips(double ownerWidthTwips, double toolbarTopPixels, double twipsPerPixelY,
                             double heightTwips = kDesignHeightTwips);
 
-// `window` moved as little as possible to lie inside `available`; a window larger than the area
-// keeps its top left corner in it.
-QPoint keepInside(const QRect &window, const QRect &available);
-
 } // namespace LessonLayout

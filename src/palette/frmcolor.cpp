@@ -11,6 +11,8 @@
 #include "controls/cpvslider.h"
 #include "controls/propertybag.h"
 #include "controls/vbebutton.h"
+#include "controls/windowmover.h"
+#include "controls/windowplace.h"
 #include "drawing/drawingcanvas.h"
 #include "drawing/frmdraw.h"
 #include "palette/colorfield.h"
@@ -83,7 +85,7 @@ frmColor::frmColor()
     setWindowTitle(QStringLiteral("Palette"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFixedSize(kClientSize);
-    m_imgBg.load(QStringLiteral(":/art/colorbg.jpg"));
+    m_mover = new WindowMover(this);
 
     m_picCol = new ColorField(this);
     m_picCol->setGeometry(24, 16, 479, 136);
@@ -116,37 +118,46 @@ void frmColor::showOwned()
 {
     frmColor *palette = load();
     // Owned by the drawing window, so that it floats above it.
-    QWidget *owner = frmDraw::loadedInstance();
-    if (owner && palette->parentWidget() != owner) {
+    frmDraw *owner = frmDraw::loadedInstance();
+    if (!owner) {
+        palette->show();
+        return;
+    }
+    if (palette->parentWidget() != owner) {
         const QPoint at = palette->pos();
         palette->setParent(owner, palette->windowFlags());
         palette->move(at);
     }
-    if (owner && !owner->isVisible()) {
-        // The drawing window's first layout runs before it is on screen; a window it owns that
-        // is mapped before it ends up below it. Show the palette once the drawing window is up.
-        QMetaObject::invokeMethod(
-            palette,
-            [palette] {
-                palette->show();
-                palette->raise();
-            },
-            Qt::QueuedConnection);
-        return;
-    }
-    palette->show();
-    palette->raise();
+    owner->showOwned(palette);
 }
 
-qint32 frmColor::twipsPerPixel() const
+qint32 frmColor::twipsPerPixel(Qt::Orientation orientation) const
 {
-    return PaletteGeometry::twipsPerPixel(screen());
+    return WindowPlace::twipsPerPixel(screen(), orientation);
+}
+
+// 80 % of the drawing window's free width and half the palette's height below the top of its
+// client area; above or below the drawing window where the screen has room, else clear of its
+// title bar and toolbar.
+QPoint frmColor::defaultPlace() const
+{
+    using namespace WindowPlace;
+    const frmDraw *draw = frmDraw::loadedInstance();
+    const Surroundings around = draw ? draw->surroundings(this) : screenOnly(screen());
+    const qint32 tppX = twipsPerPixel(Qt::Horizontal);
+    const qint32 tppY = twipsPerPixel(Qt::Vertical);
+    const QPoint twips = PaletteGeometry::defaultPosition(around.client.width() * tppX,
+                                                          width() * tppX, height() * tppY);
+    const QPoint designed = around.client.topLeft() + pixelsFromTwips(twips, screen());
+    static constexpr Side kSides[] = {Side::Above, Side::Below, Side::Right, Side::Left};
+    return WindowPlace::defaultPlace(size(), designed, kSides, around);
 }
 
 void frmColor::Form_Load()
 {
     Procedure proc("frmColor", "Form_Load");
-    const qint32 tpp = twipsPerPixel();
+    const qint32 tppX = twipsPerPixel(Qt::Horizontal);
+    const qint32 tppY = twipsPerPixel(Qt::Vertical);
     QPoint place;
     qint32 left = 0;
     qint32 top = 0;
@@ -157,24 +168,18 @@ void frmColor::Form_Load()
     proc.step(20, [this] { m_lblWidth->setText(QString::number(Allgemein::PenWidth)); });
     proc.step(30, [this] { m_cpvSlider->setValue(Allgemein::PenWidth); });
     proc.step(40, [this] { setShownColor(colorFromVb(Allgemein::PenColor)); });
-    proc.step(50, [&] {
-        const QScreen *s = QGuiApplication::primaryScreen();
-        const qint32 screenWidth = s ? s->geometry().width() * tpp : 0;
-        place = defaultPosition(screenWidth, width() * tpp, height() * tpp);
+    proc.step(50, [&] { place = defaultPlace(); });
+    proc.step(60, [&] {
+        left = toInt32(Allgemein::GetOption("CLeft", QString::number(place.x() * tppX)));
     });
-    proc.step(60,
-              [&] { left = toInt32(Allgemein::GetOption("CLeft", QString::number(place.x()))); });
-    proc.step(61, [&] { top = toInt32(Allgemein::GetOption("CTop", QString::number(place.y()))); });
+    proc.step(61, [&] {
+        top = toInt32(Allgemein::GetOption("CTop", QString::number(place.y() * tppY)));
+    });
     proc.step(70, [&] {
-        const QRect window(
-            QPoint(int(roundHalfEven(double(left) / tpp)), int(roundHalfEven(double(top) / tpp))),
-            size());
+        const QRect window(WindowPlace::pixelsFromTwips(QPoint(left, top), screen()), size());
         // A place off every screen (a monitor no longer there, an edited setting) would leave
         // the child without a palette: keep the window inside the screen's available area.
-        QScreen *s = QGuiApplication::screenAt(window.center());
-        if (!s)
-            s = QGuiApplication::primaryScreen();
-        move(s ? keptInside(window, s->availableGeometry()) : window.topLeft());
+        m_mover->placeAt(WindowPlace::keepInside(window, WindowPlace::availableAt(window)));
     });
 }
 
@@ -186,7 +191,8 @@ void frmColor::Form_Resize()
         m_backdrop = QPixmap(size());
         m_backdrop.fill(QColor(ArtColors::kGold));
         p.begin(&m_backdrop);
-        p.drawImage(rect(), m_imgBg);
+        // The picture is decoded for each pass rather than kept (0.6 MB).
+        p.drawImage(rect(), QImage(QStringLiteral(":/art/colorbg.jpg")));
     });
     proc.step(20, [&] {
         const QRect s = m_cpvSlider->geometry();
@@ -219,7 +225,7 @@ void frmColor::cpvSlider_ValueChanged()
     });
 }
 
-void frmColor::picCol_MouseDown(Qt::MouseButton button, QPoint at, QPointF)
+void frmColor::picCol_MouseDown(Qt::MouseButton button, QPoint at, QPointF globalPosition)
 {
     Procedure proc("frmColor", "picCol_MouseDown");
     // The border around the picture offers no colour; a press there only moves the window.
@@ -231,26 +237,14 @@ void frmColor::picCol_MouseDown(Qt::MouseButton button, QPoint at, QPointF)
                 c->setPenColor(colorFromVb(Allgemein::PenColor));
         });
     }
-    proc.step(40, [&] { Form_MouseDown(button, QPointF(m_picCol->mapTo(this, at))); });
+    proc.step(40,
+              [&] { Form_MouseDown(button, QPointF(m_picCol->mapTo(this, at)), globalPosition); });
 }
 
-void frmColor::Form_MouseDown(Qt::MouseButton button, QPointF at)
+void frmColor::Form_MouseDown(Qt::MouseButton button, QPointF at, QPointF globalPosition)
 {
     Procedure proc("frmColor", "Form_MouseDown");
-    proc.step(10, [] {
-        if (QWidget *grabber = QWidget::mouseGrabber())
-            grabber->releaseMouse();
-    });
-    proc.step(20, [&] {
-        // The window manager moves the window with the pointer; where it cannot, we do. A
-        // system move follows the left button only (under X11 it would go on after another
-        // button's release), so the other buttons always move the window themselves.
-        QWindow *w = windowHandle();
-        m_ownMove = button != Qt::LeftButton || !w || !w->startSystemMove();
-        // Where the window was grabbed, from the press itself: the window's position as last
-        // reported may lag behind the screen while the window manager is busy.
-        m_moveGrab = at;
-    });
+    proc.step(10, [&] { m_mover->press(button, globalPosition, at); });
 }
 
 void frmColor::vbeButton_Click(int)
@@ -263,9 +257,11 @@ void frmColor::vbeButton_Click(int)
 
 void frmColor::Form_Unload()
 {
-    const qint32 tpp = twipsPerPixel();
-    Allgemein::SaveOption("CLeft", QString::number(x() * tpp));
-    Allgemein::SaveOption("CTop", QString::number(y() * tpp));
+    // A window system that keeps its windows' places to itself has none to store.
+    if (!WindowMover::placesKnown())
+        return;
+    Allgemein::SaveOption("CLeft", QString::number(x() * twipsPerPixel(Qt::Horizontal)));
+    Allgemein::SaveOption("CTop", QString::number(y() * twipsPerPixel(Qt::Vertical)));
 }
 
 void frmColor::setShownColor(const QColor &color)
@@ -293,17 +289,5 @@ void frmColor::resizeEvent(QResizeEvent *event)
 void frmColor::mousePressEvent(QMouseEvent *event)
 {
     event->accept();
-    Form_MouseDown(event->button(), event->position());
-}
-
-void frmColor::mouseMoveEvent(QMouseEvent *event)
-{
-    if (m_ownMove && event->buttons() != Qt::NoButton)
-        move((event->globalPosition() - m_moveGrab).toPoint());
-}
-
-void frmColor::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->buttons() == Qt::NoButton)
-        m_ownMove = false;
+    Form_MouseDown(event->button(), event->position(), event->globalPosition());
 }

@@ -8,6 +8,7 @@
 class ColorField;
 class cpvSlider;
 class QLabel;
+class WindowMover;
 class vbeButton;
 
 // The palette: a small borderless tool window above the drawing window, from which the child
@@ -30,15 +31,13 @@ public:
     void Form_Resize();
     void cpvSlider_ValueChanged();
     void picCol_MouseDown(Qt::MouseButton button, QPoint at, QPointF globalPosition);
-    void Form_MouseDown(Qt::MouseButton button, QPointF at);
+    void Form_MouseDown(Qt::MouseButton button, QPointF at, QPointF globalPosition);
     void vbeButton_Click(int index);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     friend class FormOf<frmColor>;
@@ -46,15 +45,14 @@ private:
     void Form_Load() override;
     void Form_Unload() override;
     void setShownColor(const QColor &color);
-    qint32 twipsPerPixel() const;
+    qint32 twipsPerPixel(Qt::Orientation orientation) const;
+    QPoint defaultPlace() const;
 
     ColorField *m_picCol = nullptr;
     cpvSlider *m_cpvSlider = nullptr;
     QLabel *m_lblWidth = nullptr;
     QLabel *m_lblFCol = nullptr;
     vbeButton *m_vbeButton = nullptr;
-    QImage m_imgBg;
-    QPixmap m_backdrop;     // what the layout painted: background and the slider's two outlines
-    bool m_ownMove = false; // moving the window ourselves where the system cannot
-    QPointF m_moveGrab;     // pointer position relative to the window's top-left corner
+    QPixmap m_backdrop; // what the layout painted: background and the slider's two outlines
+    WindowMover *m_mover = nullptr;
 };

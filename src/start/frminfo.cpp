@@ -88,7 +88,8 @@ frmInfo::frmInfo() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint), For
     m_image2 = new QLabel(this);
     m_image2->setGeometry(QRect(QPoint(0, 0), kClientSize));
     m_image2->setScaledContents(true);
-    m_image2->setPixmap(QPixmap(QStringLiteral(":/art/start.bmp")));
+    // Not through the pixmap cache, which would keep the picture after the window is gone.
+    m_image2->setPixmap(QPixmap::fromImage(QImage(QStringLiteral(":/art/start.bmp"))));
 
     m_label0 = new QLabel(this);
     m_label0->setObjectName(QStringLiteral("Label0"));

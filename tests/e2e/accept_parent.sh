@@ -51,8 +51,8 @@ PAL=$(wait_window "Palette") || fail "no palette"
 texts_seen de
 # The English flag on the toolbar panel: index 1 at (68, 234), 32 x 20.
 window_geometry "$DRAW"
-m=$(( (WIDTH * 3 + 50) / 100 ))
-xdotool mousemove $((X + m + 68 + 16)) $((Y + HEIGHT - (3 * m + 1) / 2 - 289 + 234 + 10)) click 1
+draw_layout "$WIDTH" "$HEIGHT"
+xdotool mousemove $((X + PANEL_X + 68 + 16)) $((Y + PANEL_Y + 234 + 10)) click 1
 english() { [ "$(setting Sprache)" = 1 ]; }
 eventually english || fail "the English flag did not store the language at once"
 texts_seen en de
@@ -63,7 +63,7 @@ pass "the English flag: the language kept at once, and the logo, tooltips and he
 
 # --- Everything changed, ended, started again: it comes back exactly as it was left. ---------
 window_geometry "$PAL"; PX=$X; PY=$Y
-drag_window "$PAL" $((PX + 10)) $((PY + 80)) 50 300 || fail "the palette did not move: it is at $X,$Y"
+drag_window "$PAL" $((PX + 10)) $((PY + 80)) -50 300 || fail "the palette did not move: it is at $X,$Y"
 SX=$((X + 529)); SY=$((Y + 16))
 xdotool mousemove $SX $((SY + 119)) mousedown 1
 for y in 110 100 90; do xdotool mousemove $SX $((SY + y)); done

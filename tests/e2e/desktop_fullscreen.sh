@@ -6,7 +6,7 @@ start_display
 need xprop
 
 mkdir -p "$(dirname "$INI")"
-printf '[Optionen]\r\nCShow=-1\r\n' >"$INI"
+printf '[Optionen]\r\nCShow=-1\r\nPLeft=990\r\nPTop=0\r\n' >"$INI" # the lesson window off the stroke
 start_program full
 WIN=$(wait_window "Malvora V") || fail "the drawing window did not appear"
 window_geometry "$WIN"

@@ -7,11 +7,12 @@ start_display
 SAVED="$DIST/pics/000-e2e-lessons-$$.bmp"
 trap 'status=$?; rm -f "$SAVED"; (exit $status); cleanup' EXIT
 
+# A stored place (990, 0 twips) is taken as it is.
+write_settings PLeft=990 PTop=0
 start_program first
 DRAW=$(wait_window "Malvora V") || fail "the drawing window did not appear"
 LESSON=$(lesson_window) || fail "the lesson window did not appear"
-# The default top lies above the screen at this size; the window comes down to the top edge.
-eventually window_at "$LESSON" 66 0 || fail "lesson window at $X,$Y, not at 66,0"
+eventually window_at "$LESSON" 66 0 || fail "lesson window at $X,$Y, not at its stored 66,0"
 LX=$X; LY=$Y
 stacking=$(xprop -root _NET_CLIENT_LIST_STACKING | tr -d ',' | awk '{for (i = 5; i <= NF; i++) print $i}')
 draw_at=$(echo "$stacking" | grep -n "$(printf '0x%x' "$DRAW")" | cut -d: -f1)

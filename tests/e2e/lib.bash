@@ -63,8 +63,8 @@ start_display() {
     need Xvfb openbox xdotool wmctrl xwininfo import convert
     local n=""
     # Xvfb picks a free display itself and writes its number, so that tests running side by side
-    # never share one.
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+    # never share one. Its screen is SCREEN (1280x1024x24 unless given).
+    Xvfb -displayfd 3 -screen 0 "${SCREEN:-1280x1024x24}" -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
     local xvfb=$! wm
     PIDS+=($xvfb)
     display_written() { n=$(head -1 "$WORK/display" 2>/dev/null); [ -n "$n" ]; }
@@ -169,14 +169,34 @@ answer_question() {
     wait_exit "$APP"
 }
 
+# The drawing window's arrangement for a client area of $1 x $2, rounded as the program rounds:
+# the margin LM (3 % of the width, a half to the even neighbour), the toolbar panel's top left
+# corner PANEL_X, PANEL_Y (at m, height - 1.5 m - 289, a half rounded up), and the logo's place
+# LOGO_LEFT, LOGO_BOTTOM (whole pixels round outwards). The logo keeps its size from pass to pass
+# unless it is too wide for the window; LOGO_W, LOGO_H carry that size from one call to the next
+# (585 x 67 before the first pass).
+draw_layout() {
+    read -r LM PANEL_X PANEL_Y LOGO_LEFT LOGO_BOTTOM LOGO_W LOGO_H < <(awk -v w="$1" -v h="$2" \
+        -v lw="${LOGO_W:-585}" -v lh="${LOGO_H:-67}" 'BEGIN {
+        x = w * 0.03; f = int(x); d = x - f
+        m = d > 0.5 ? f + 1 : d < 0.5 ? f : f % 2 == 0 ? f : f + 1
+        top = h - 1.5 * m - 289
+        if (w * 0.35 > w - 2 * m - lw) { lw = w * 0.6; lh = w * 0.069; left = w - m - lw }
+        else left = w - 2 * m - lw
+        bottom = m + lh
+        printf "%d %d %d %d %d %.6f %.6f\n", m, m, int(top + 0.5), int(left),
+            (bottom == int(bottom) ? bottom : int(bottom) + 1), lw, lh
+    }')
+}
+
 # The screen point of the middle of toolbar button $2 (0 to 9) of the drawing window $1 at its
-# present size, in BX, BY: the panel lies at (m, height - 1.5 m - 289) with m = 3 % of the width,
-# its buttons in two columns at x 32 and 88, rows 40 apart from y 24, each 48 x 33.
+# present size, in BX, BY: its buttons lie in two columns at x 32 and 88 of the panel, rows 40
+# apart from y 24, each 48 x 33.
 toolbar_button() {
     window_geometry "$1" || return 1
-    local m=$(( (WIDTH * 3 + 50) / 100 ))
-    BX=$(( X + m + ($2 % 2 == 0 ? 32 : 88) + 24 ))
-    BY=$(( Y + HEIGHT - (3 * m + 1) / 2 - 289 + 24 + 40 * ($2 / 2) + 16 ))
+    draw_layout "$WIDTH" "$HEIGHT"
+    BX=$(( X + PANEL_X + ($2 % 2 == 0 ? 32 : 88) + 24 ))
+    BY=$(( Y + PANEL_Y + 24 + 40 * ($2 / 2) + 16 ))
 }
 click_toolbar() { toolbar_button "$1" "$2" && xdotool mousemove $BX $BY click 1; }
 

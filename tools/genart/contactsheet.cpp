@@ -93,6 +93,26 @@ void drawChecks(QPainter &painter, const QRect &rect)
     }
 }
 
+// A step as the small lesson preview shows it: scaled into the inner area inside the preview's
+// two-pixel border, the grid overlay scaled to the preview's outer size on top.
+void drawSmallPreview(QPainter &painter, const QRect &target, const QImage &step,
+                      const QImage &grid)
+{
+    constexpr int kBorder = 2;
+    painter.fillRect(target, QColor(128, 128, 128));
+    const QRect inner = target.adjusted(kBorder, kBorder, -kBorder, -kBorder);
+    painter.drawImage(inner,
+                      step.scaled(inner.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    if (grid.isNull())
+        return;
+    painter.save();
+    painter.setClipRect(inner);
+    painter.drawImage(QRect(inner.topLeft(), target.size()),
+                      grid.convertToFormat(QImage::Format_ARGB32)
+                          .scaled(target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    painter.restore();
+}
+
 QSize placedSize(const QImage &image)
 {
     const int maxWidth = kSheetWidth - 2 * kMargin;
@@ -107,10 +127,12 @@ QSize placedSize(const QImage &image)
 
 } // namespace
 
-QImage contactSheet(const QString &outDir, const QString &lessonsDir)
+QImage contactSheet(const QString &outDir, const QString &lessonsDir, SheetView view)
 {
+    const bool small = view == SheetView::SmallPreview;
     const std::map<int, LessonLabel> labels = lessonLabels(lessonsDir);
-    const QList<Item> items = otherPictures(outDir);
+    const QList<Item> items = small ? QList<Item>() : otherPictures(outDir);
+    const QImage grid(QDir(outDir).filePath("art/grid.gif"));
     QFont font("DejaVu Sans");
     font.setPixelSize(13);
     const QFontMetrics metrics(font);
@@ -135,7 +157,7 @@ QImage contactSheet(const QString &outDir, const QString &lessonsDir)
         x += width + kGap * 3;
         rowHeight = std::max(rowHeight, labelHeight + size.height());
     }
-    const int height = y + rowHeight + kMargin;
+    const int height = small ? lessonsBottom + kMargin : y + rowHeight + kMargin;
 
     QImage sheet(kSheetWidth, height, QImage::Format_RGB32);
     sheet.fill(QColor(238, 238, 238));
@@ -147,9 +169,11 @@ QImage contactSheet(const QString &outDir, const QString &lessonsDir)
     painter.setFont(heading);
     painter.setPen(Qt::black);
     painter.drawText(QRect(kMargin, kMargin, kSheetWidth, kCaptionHeight), Qt::AlignVCenter,
-                     "Lessons: steps 0 to 5");
-    painter.drawText(QRect(kMargin, lessonsBottom, kSheetWidth, kCaptionHeight), Qt::AlignVCenter,
-                     "Other pictures");
+                     small ? "Lessons: steps 0 to 5 in the small preview, with the grid"
+                           : "Lessons: steps 0 to 5");
+    if (!small)
+        painter.drawText(QRect(kMargin, lessonsBottom, kSheetWidth, kCaptionHeight),
+                         Qt::AlignVCenter, "Other pictures");
 
     for (int id = kFirstLesson; id <= kLastLesson; ++id) {
         const int top = kMargin + kCaptionHeight + (id - kFirstLesson) * kRowHeight;
@@ -177,8 +201,12 @@ QImage contactSheet(const QString &outDir, const QString &lessonsDir)
                                kThumbWidth, kThumbHeight);
             const QRect band(0, step * strip.height() / kStepCount, strip.width(),
                              strip.height() / kStepCount);
-            painter.drawImage(target, strip.copy(band).scaled(target.size(), Qt::IgnoreAspectRatio,
-                                                              Qt::SmoothTransformation));
+            if (small)
+                drawSmallPreview(painter, target, strip.copy(band), grid);
+            else
+                painter.drawImage(target,
+                                  strip.copy(band).scaled(target.size(), Qt::IgnoreAspectRatio,
+                                                          Qt::SmoothTransformation));
         }
     }
 
@@ -203,10 +231,20 @@ QImage contactSheet(const QString &outDir, const QString &lessonsDir)
     return sheet;
 }
 
+QString smallSheetPath(const QString &target)
+{
+    const QFileInfo info(target);
+    return info.dir().filePath(info.completeBaseName() + "-small." + info.suffix());
+}
+
 void writeContactSheet(const QString &outDir, const QString &target, const QString &lessonsDir)
 {
     if (!QFileInfo(outDir).isDir())
         throw std::runtime_error(QString("%1: no such folder").arg(outDir).toStdString());
-    if (!contactSheet(outDir, lessonsDir).save(target, "PNG"))
-        throw std::runtime_error(QString("%1: cannot be written").arg(target).toStdString());
+    const std::pair<SheetView, QString> sheets[] = {
+        {SheetView::Half, target}, {SheetView::SmallPreview, smallSheetPath(target)}};
+    for (const auto &[view, path] : sheets) {
+        if (!contactSheet(outDir, lessonsDir, view).save(path, "PNG"))
+            throw std::runtime_error(QString("%1: cannot be written").arg(path).toStdString());
+    }
 }

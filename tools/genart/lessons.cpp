@@ -127,6 +127,34 @@ void recolour(QDomElement element, const QString &colour, bool isGroup)
         recolour(child, colour, false);
 }
 
+// Raises every line width of a line group to kMinLineWidth: the group's own, which its shapes
+// inherit (1 when unset), and each one written on a shape or in a style.
+void thicken(QDomElement element, bool isGroup)
+{
+    const auto raised = [](const QString &value) {
+        bool ok = false;
+        const double width = value.trimmed().toDouble(&ok);
+        return ok && width >= kMinLineWidth ? value.trimmed() : QString::number(kMinLineWidth);
+    };
+    if (element.hasAttribute("stroke-width") || isGroup)
+        element.setAttribute("stroke-width", raised(element.attribute("stroke-width", "1")));
+    if (element.hasAttribute("style")) {
+        QStringList out;
+        for (const QString &declaration :
+             element.attribute("style").split(';', Qt::SkipEmptyParts)) {
+            const int colon = declaration.indexOf(':');
+            if (declaration.left(colon).trimmed() == "stroke-width")
+                out << "stroke-width:" + raised(declaration.mid(colon + 1));
+            else
+                out << declaration.trimmed();
+        }
+        element.setAttribute("style", out.join(';'));
+    }
+    for (QDomElement child = element.firstChildElement(); !child.isNull();
+         child = child.nextSiblingElement())
+        thicken(child, false);
+}
+
 QString colourName(QRgb rgb)
 {
     return QColor(rgb).name();
@@ -190,6 +218,7 @@ QByteArray LessonSource::stepSvg(int step) const
         } else if (i != kPaintGroup) {
             const bool isNew = !finished && i == step;
             recolour(groups[i], colourName(isNew ? kNewLineColour : kLineColour), true);
+            thicken(groups[i], true);
         }
     }
     return doc.toByteArray(1);

@@ -11,6 +11,9 @@
 // Colours of the lesson lines: earlier steps' lines, and the lines that are new in a step.
 inline constexpr QRgb kLineColour = 0xff2d2d2d;    // RGB 45, 45, 45
 inline constexpr QRgb kNewLineColour = 0xffe41a1c; // RGB 228, 26, 28
+// Every line of the line groups is drawn at least this wide, so that it stays a clear line when
+// the lesson window shows the step at half size.
+inline constexpr double kMinLineWidth = 5.5;
 inline constexpr int kStepCount = 6;
 inline constexpr int kStepWidth = 400;
 inline constexpr int kStepHeight = 300;

@@ -48,8 +48,9 @@ window_geometry "$WIN"
 before=$(xdotool search --onlyvisible --name '.' | wc -l)
 # Toolbar button 7 (help menu) at (88, 144); its menu opens below and to the right of it.
 HX=$((X + 25 + 88 + 24)); HY=$((Y + 297 + 144 + 16))
-MENU="220x90+$HX+$HY"
-# (The pointer stays away from the button when the region is compared: the button looks different under it.)
+# The region compared starts right of the help button: the button looks different under the
+# pointer, and on a busy machine its look may change only after a grab.
+MENU="196x90+$((HX + 24))+$HY"
 xdotool mousemove 1275 1020
 grab menu-closed "$MENU"
 # Toolbar button 8 (web page) at (32, 184) on the panel at (25, 297.5).

@@ -36,7 +36,18 @@ for y in 40 80 120 160 220; do xdotool mousemove $SX $((SY + y)); done
 xdotool mouseup 1
 shot_until bottom not knob_face bottom 8 top || fail "the knob did not move between the ends"
 # Width 20: from the bottom, the knob's centre to top 121 - 121 * 19 / 49 + 8.
-xdotool mousemove $SX $((SY + 129)) mousedown 1 mousemove $SX $((SY + 82)) mouseup 1
+# Under load the X server has given the program the next command's pointer motion (to the
+# swatches) before this drag's release, with the button still held, so the knob followed it to
+# width 30: xdotool only flushes its requests. Its pointer query waits until the server has
+# taken this drag, and the knob is seen at width 20 (top 74, its face 8 lower, where the rail
+# was) before the pointer moves on.
+xdotool mousemove $SX $((SY + 129)) mousedown 1 mousemove $SX $((SY + 82)) mouseup 1 \
+    getmouselocation >/dev/null
+knob_at() {
+    [ "$(pixel "$WORK/$1.png" $((SX - 3)) $((SY + $2 + 8)))" = \
+        "$(pixel "$WORK/bottom.png" $((SX - 3)) $((SY + 129)))" ] && not knob_face "$1" $(($2 + 8)) bottom
+}
+shot_until width20 knob_at width20 74 || fail "the knob did not stop at width 20"
 pass "the knob went to both ends of the slider"
 
 # A right-button press on the full red swatch (row 3, column 3) picks it.

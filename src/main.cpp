@@ -10,23 +10,29 @@ namespace {
 // would open wherever the compositor puts them and could not keep their places. Where the
 // desktop offers an X server as well (XWayland), the program runs through it. A platform the
 // user chose is kept.
-void choosePlatform()
+// Returns whether it set the platform.
+bool choosePlatform()
 {
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        return;
+        return false;
     const bool wayland = qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland") ||
                          !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-    if (wayland && !qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "xcb");
+    if (!wayland || qEnvironmentVariableIsEmpty("DISPLAY"))
+        return false;
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    return true;
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    choosePlatform();
+    const bool platformChosen = choosePlatform();
     expectDisplay();
     QApplication app(argc, argv);
+    // The choice is the program's own: the browser or mail program it opens picks its own.
+    if (platformChosen)
+        qunsetenv("QT_QPA_PLATFORM");
     prepareApplication(app);
     // The start window shows the drawing window when it closes.
     Allgemein::Main(startWindows());

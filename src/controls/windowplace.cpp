@@ -45,12 +45,12 @@ QPoint keepInside(const QRect &window, const QRect &area)
     return QPoint(x, y);
 }
 
-QRect availableAt(const QRect &window, const QScreen *fallback)
+QPoint keptOnScreen(const QRect &window, const QScreen *fallback)
 {
     const QScreen *s = QGuiApplication::screenAt(window.center());
     if (!s)
         s = fallback ? fallback : QGuiApplication::primaryScreen();
-    return s ? s->availableGeometry() : window;
+    return s ? keepInside(window, s->availableGeometry()) : window.topLeft();
 }
 
 namespace {

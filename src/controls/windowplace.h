@@ -25,9 +25,10 @@ QPoint pixelsFromTwips(QPoint twips, const QScreen *screen);
 // its top left corner in it.
 QPoint keepInside(const QRect &window, const QRect &area);
 
-// The free area of the screen that holds the middle of `window`; of `fallback` (or the primary
-// screen) where none does, as for a place on a monitor no longer there.
-QRect availableAt(const QRect &window, const QScreen *fallback = nullptr);
+// The top left corner of `window` kept inside the free area of the screen that holds its middle;
+// of `fallback` (or the primary screen) where none does, as for a place on a monitor no longer
+// there.
+QPoint keptOnScreen(const QRect &window, const QScreen *fallback = nullptr);
 
 // The most a window manager's title bar and borders are taken to add to a client area while the
 // real frame is not known yet.

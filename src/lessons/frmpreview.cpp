@@ -202,9 +202,8 @@ void frmPreview::ResizePreview()
     proc.step(40, [&] {
         // The top left corner stays where the program knows the window to be, kept on the screen.
         QRect window(m_mover->place(), windowSize(large));
-        window.moveTopLeft(WindowPlace::keepInside(
-            window,
-            WindowPlace::availableAt(window, owner().window ? owner().window->screen() : nullptr)));
+        window.moveTopLeft(
+            WindowPlace::keptOnScreen(window, owner().window ? owner().window->screen() : nullptr));
         m_mover->setGeometry(window);
     });
 }

@@ -179,7 +179,7 @@ void frmColor::Form_Load()
         const QRect window(WindowPlace::pixelsFromTwips(QPoint(left, top), screen()), size());
         // A place off every screen (a monitor no longer there, an edited setting) would leave
         // the child without a palette: keep the window inside the screen's available area.
-        m_mover->placeAt(WindowPlace::keepInside(window, WindowPlace::availableAt(window)));
+        m_mover->placeAt(WindowPlace::keptOnScreen(window));
     });
 }
 

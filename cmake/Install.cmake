@@ -1,8 +1,9 @@
 # What an installed Malvora is, in the two layouts the program knows (src/platform/programfolders):
 #
 #   the default, for any prefix (/usr, /usr/local, ~/.local):
-#       bin/malvora, its print module in <libdir>/malvora/malvoraprint.so (a private module, no
-#       library of its own for others to link), share/malvora/ (the language files and the help
+#       bin/malvora, its print module in <libdir>/<multiarch>/malvora/malvoraprint.so (a private
+#       module, no library for others to link: out of the linker's folders, and without the
+#       ldconfig calls a package gets for those), share/malvora/ (the language files and the help
 #       page), the desktop entry,
 #       the icons, the AppStream metadata, the manual page and share/doc/malvora. The program
 #       finds its files in ../share/malvora and keeps each user's drawings in the user's data
@@ -17,12 +18,19 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(malvora_file_permissions OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 
+# The program's private modules, in the multiarch folder where the platform has one.
+set(malvora_module_dir ${CMAKE_INSTALL_LIBDIR})
+if(CMAKE_LIBRARY_ARCHITECTURE AND NOT malvora_module_dir MATCHES "/${CMAKE_LIBRARY_ARCHITECTURE}$")
+    string(APPEND malvora_module_dir "/${CMAKE_LIBRARY_ARCHITECTURE}")
+endif()
+string(APPEND malvora_module_dir "/malvora")
+
 # The program finds the folders of its files and of its modules from its own, as the default
 # layout puts them.
 file(RELATIVE_PATH malvora_files_from_program
     ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/malvora)
 file(RELATIVE_PATH malvora_modules_from_program
-    ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR}/malvora)
+    ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_PREFIX}/${malvora_module_dir})
 set_source_files_properties(${CMAKE_SOURCE_DIR}/src/platform/programfolders.cpp
     DIRECTORY ${CMAKE_SOURCE_DIR}/src
     PROPERTIES COMPILE_DEFINITIONS
@@ -56,7 +64,7 @@ function(malvora_install_layout bin modules files data)
         DESTINATION ${data}/metainfo PERMISSIONS ${malvora_file_permissions} ${ARGN})
 endfunction()
 
-malvora_install_layout(${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_LIBDIR}/malvora
+malvora_install_layout(${CMAKE_INSTALL_BINDIR} ${malvora_module_dir}
     ${CMAKE_INSTALL_DATADIR}/malvora ${CMAKE_INSTALL_DATADIR} COMPONENT program)
 malvora_install_layout(malvora malvora malvora . COMPONENT user EXCLUDE_FROM_ALL)
 install(DIRECTORY DESTINATION malvora/pics COMPONENT user EXCLUDE_FROM_ALL)

@@ -69,7 +69,7 @@ private Q_SLOTS:
         QTest::newRow("missing") << QStringLiteral("none/malvoraprint.so") << QByteArray();
         QTest::newRow("empty") << QStringLiteral("malvoraprint.so") << QByteArray("");
         QTest::newRow("not a library")
-            << QStringLiteral("malvoraprint.so") << QByteArray("\x7f" "ELF but no more");
+            << QStringLiteral("malvoraprint.so") << QByteArray("\177ELF but no more");
         QTest::newRow("a library without the entry")
             << QLibraryInfo::path(QLibraryInfo::LibrariesPath) + QStringLiteral("/libQt6Core.so.6")
             << QByteArray();

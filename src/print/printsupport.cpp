@@ -13,23 +13,18 @@ namespace Drucker {
 
 namespace {
 
-QString &chosenModuleFile()
+struct ModuleState
 {
-    static QString file;
-    return file;
-}
+    QString chosenFile; // set by tests
+    QString loadedFile; // the module loaded so far; a module is never unloaded
+    PrintSupport *loaded = nullptr;
+    QString toldFile; // the file whose failure to load was said last
+};
 
-// The module loaded so far, by file name; a module is never unloaded.
-PrintSupport *&loadedSupport()
+ModuleState &state()
 {
-    static PrintSupport *support = nullptr;
-    return support;
-}
-
-QString &loadedFile()
-{
-    static QString file;
-    return file;
+    static ModuleState s;
+    return s;
 }
 
 } // namespace
@@ -64,32 +59,31 @@ PrintSupport *loadPrintModule(const QString &file, QString *why)
 
 PrintSupport *printSupport()
 {
-    const QString &chosen = chosenModuleFile();
-    if (chosen.isEmpty() && malvora_print_support)
+    ModuleState &s = state();
+    if (s.chosenFile.isEmpty() && malvora_print_support)
         return malvora_print_support(kPrintSupportVersion);
-    const QString file = chosen.isEmpty() ? ProgramFolders::moduleFolder() +
-                                                QStringLiteral("/malvoraprint.so")
-                                          : chosen;
-    if (loadedSupport() && loadedFile() == file)
-        return loadedSupport();
+    const QString file = s.chosenFile.isEmpty()
+                             ? ProgramFolders::moduleFolder() + QStringLiteral("/malvoraprint.so")
+                             : s.chosenFile;
+    if (s.loaded && s.loadedFile == file)
+        return s.loaded;
     QString why;
     PrintSupport *support = loadPrintModule(file, &why);
     if (!support) {
-        // Said once per file: every later print fails the same way without saying it again.
-        static QString told;
-        if (told != file)
+        // Said once: every later print fails the same way without saying it again.
+        if (s.toldFile != file)
             qWarning("Printing is not available: %s", qPrintable(why));
-        told = file;
+        s.toldFile = file;
         return nullptr;
     }
-    loadedSupport() = support;
-    loadedFile() = file;
+    s.loaded = support;
+    s.loadedFile = file;
     return support;
 }
 
 void setPrintModuleFile(const QString &file)
 {
-    chosenModuleFile() = file;
+    state().chosenFile = file;
 }
 
 } // namespace Drucker

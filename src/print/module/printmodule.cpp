@@ -17,8 +17,7 @@ public:
         return Drucker::measureDefaultPrinter();
     }
 
-    std::unique_ptr<PageJob> startPage(const QString &docName,
-                                       const QString &footerFamily) override
+    std::unique_ptr<PageJob> startPage(const QString &docName, const QString &footerFamily) override
     {
         std::unique_ptr<QPrinter> printer = defaultPrinter();
         if (!printer)

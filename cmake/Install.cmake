@@ -1,13 +1,16 @@
 # What an installed Malvora is, in the two layouts the program knows (src/platform/programfolders):
 #
 #   the default, for any prefix (/usr, /usr/local, ~/.local):
-#       bin/malvora, share/malvora/ (the language files and the help page), the desktop entry,
+#       bin/malvora, its print module in <libdir>/<multiarch>/malvora/malvoraprint.so (a private
+#       module, no library for others to link: out of the linker's folders, and without the
+#       ldconfig calls a package gets for those), share/malvora/ (the language files and the help
+#       page), the desktop entry,
 #       the icons, the AppStream metadata, the manual page and share/doc/malvora. The program
 #       finds its files in ../share/malvora and keeps each user's drawings in the user's data
 #       folder.
 #   component "user", installed only when asked for, with a user's data folder as the prefix:
-#       malvora/ (the program's own folder: the program, the language files, the help page and
-#       the pictures folder pics/), applications/, icons/ and metainfo/. `make install`
+#       malvora/ (the program's own folder: the program, its print module, the language files,
+#       the help page and the pictures folder pics/), applications/, icons/ and metainfo/. `make install`
 #       (scripts/desktop.sh) installs it.
 include(GNUInstallDirs)
 
@@ -15,19 +18,31 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(malvora_file_permissions OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 
-# The program finds the folder of its files from its own, as the default layout puts them.
+# The program's private modules, in the multiarch folder where the platform has one.
+set(malvora_module_dir ${CMAKE_INSTALL_LIBDIR})
+if(CMAKE_LIBRARY_ARCHITECTURE AND NOT malvora_module_dir MATCHES "/${CMAKE_LIBRARY_ARCHITECTURE}$")
+    string(APPEND malvora_module_dir "/${CMAKE_LIBRARY_ARCHITECTURE}")
+endif()
+string(APPEND malvora_module_dir "/malvora")
+
+# The program finds the folders of its files and of its modules from its own, as the default
+# layout puts them.
 file(RELATIVE_PATH malvora_files_from_program
     ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/malvora)
+file(RELATIVE_PATH malvora_modules_from_program
+    ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_PREFIX}/${malvora_module_dir})
 set_source_files_properties(${CMAKE_SOURCE_DIR}/src/platform/programfolders.cpp
     DIRECTORY ${CMAKE_SOURCE_DIR}/src
-    PROPERTIES COMPILE_DEFINITIONS "MALVORA_FILES_FROM_PROGRAM=\"${malvora_files_from_program}\"")
+    PROPERTIES COMPILE_DEFINITIONS
+    "MALVORA_FILES_FROM_PROGRAM=\"${malvora_files_from_program}\";MALVORA_MODULES_FROM_PROGRAM=\"${malvora_modules_from_program}\"")
 
 set(malvora_desktop_dir ${CMAKE_BINARY_DIR}/desktop)
 get_property(malvora_dist_files GLOBAL PROPERTY MALVORA_DIST_OUTPUTS)
 
-# The files of one layout: the program into <bin>, its files into <files>, what desktops look
-# for into <data>/applications, icons and metainfo. Further arguments go to every rule.
-function(malvora_install_layout bin files data)
+# The files of one layout: the program into <bin>, its print module into <modules>, its files
+# into <files>, what desktops look for into <data>/applications, icons and metainfo. Further
+# arguments go to every rule.
+function(malvora_install_layout bin modules files data)
     # First the desktop entry, whose Exec names the program where it is installed: a prefix it
     # cannot name stops the install before anything is copied.
     install(CODE "
@@ -38,6 +53,9 @@ function(malvora_install_layout bin files data)
         include(\"${CMAKE_SOURCE_DIR}/cmake/InstallDesktopEntry.cmake\")
         " ${ARGN})
     install(TARGETS malvora RUNTIME DESTINATION ${bin} ${ARGN})
+    # A module is read, not run: no execute bit, as Debian wants for shared objects.
+    install(TARGETS malvoraprint LIBRARY DESTINATION ${modules}
+        PERMISSIONS ${malvora_file_permissions} ${ARGN})
     install(FILES ${malvora_dist_files} DESTINATION ${files}
         PERMISSIONS ${malvora_file_permissions} ${ARGN})
     install(DIRECTORY ${malvora_desktop_dir}/icons/ DESTINATION ${data}/icons/hicolor
@@ -46,9 +64,9 @@ function(malvora_install_layout bin files data)
         DESTINATION ${data}/metainfo PERMISSIONS ${malvora_file_permissions} ${ARGN})
 endfunction()
 
-malvora_install_layout(${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_DATADIR}/malvora
-    ${CMAKE_INSTALL_DATADIR} COMPONENT program)
-malvora_install_layout(malvora malvora . COMPONENT user EXCLUDE_FROM_ALL)
+malvora_install_layout(${CMAKE_INSTALL_BINDIR} ${malvora_module_dir}
+    ${CMAKE_INSTALL_DATADIR}/malvora ${CMAKE_INSTALL_DATADIR} COMPONENT program)
+malvora_install_layout(malvora malvora malvora . COMPONENT user EXCLUDE_FROM_ALL)
 install(DIRECTORY DESTINATION malvora/pics COMPONENT user EXCLUDE_FROM_ALL)
 
 # The manual page and the documents every package carries, compressed as Debian wants them:

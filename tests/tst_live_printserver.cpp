@@ -258,12 +258,11 @@ private Q_SLOTS:
 
     void cleanupTestCase() { m_server.stop(); }
 
-    void theMarginsAreMeasuredOnTheRealPrinter()
+    void theDrawingWindowLoadsWithoutAskingThePrinter()
     {
-        // Each is the printer's border in whole millimetres plus 1: never 0 with a printer.
-        for (qint16 margin :
-             {m_form->MarginLeft, m_form->MarginRight, m_form->MarginTop, m_form->MarginBottom})
-            QVERIFY2(margin >= 1 && margin < 30, qPrintable(QString::number(margin)));
+        // The margins are measured at the first print, not when the window loads.
+        QCOMPARE(
+            m_form->MarginLeft + m_form->MarginRight + m_form->MarginTop + m_form->MarginBottom, 0);
     }
 
     void thePrintedPageShowsTheDrawingAndTheFooter()
@@ -272,6 +271,11 @@ private Q_SLOTS:
         canvas->setBackgroundPicture(quarters(canvas->image().size()));
         QTest::mouseClick(m_form->button(ToolButton::Print), Qt::LeftButton);
         QVERIFY2(m_recorder.reports().isEmpty(), qPrintable(m_recorder.briefs().join(", ")));
+        // Each margin is the printer's border in whole millimetres plus 1: never 0 with a
+        // printer, and measured by the time the page is drawn.
+        for (qint16 margin :
+             {m_form->MarginLeft, m_form->MarginRight, m_form->MarginTop, m_form->MarginBottom})
+            QVERIFY2(margin >= 1 && margin < 30, qPrintable(QString::number(margin)));
         const QStringList pdfs = m_server.waitForPages(1);
         QVERIFY2(pdfs.size() == 1, qPrintable(m_server.logTail()));
         const QImage page = render(pdfs[0]);

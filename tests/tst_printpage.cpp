@@ -1,4 +1,4 @@
-#include "print/printpage.h"
+#include "print/module/pagejob.h"
 
 #include <QTest>
 

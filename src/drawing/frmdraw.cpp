@@ -135,9 +135,8 @@ void frmDraw::Form_Load()
 {
     Procedure proc("frmDraw", "Form_Load");
     proc.step(10, [] { setStartPointer(Qt::WaitCursor); });
-    proc.step(20, [this] {
-        Drucker::GetPrinterMargins(MarginLeft, MarginRight, MarginTop, MarginBottom);
-    });
+    // The printer's margins are measured at the first print (measureMarginsOnce): querying the
+    // printer loads the print support, which a drawing window that never prints does not need.
     proc.step(30, [] { setStartPointer(Qt::ArrowCursor); });
     proc.step(40, [this] { m_picBild->setCursor(pencilCursor()); });
     proc.step(50, [this] { button(ToolButton::Undo)->setEnabled(false); });
@@ -148,6 +147,16 @@ void frmDraw::Form_Load()
     proc.step(70, [this] { m_picBild->setPenColor(colorFromVb(PenColor)); });
     proc.step(80, [this] { m_picBild->setPenWidth(PenWidth); });
     proc.step(90, [] { setStartPointer(Qt::ArrowCursor); });
+}
+
+void frmDraw::measureMarginsOnce()
+{
+    if (m_marginsMeasured)
+        return;
+    m_marginsMeasured = true;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    Drucker::GetPrinterMargins(MarginLeft, MarginRight, MarginTop, MarginBottom);
+    QGuiApplication::restoreOverrideCursor();
 }
 
 void frmDraw::picBild_MouseDown(QPointF position)

@@ -42,6 +42,9 @@ public:
     qint16 MarginRight = 0;
     qint16 MarginTop = 0;
     qint16 MarginBottom = 0;
+    // Fills the four margins from the default printer the first time it is called, silently
+    // leaving them as they are where that fails; later calls change nothing.
+    void measureMarginsOnce();
 
     void picBild_MouseDown(QPointF position);
     void picBild_MouseMove(QPointF position);
@@ -106,6 +109,7 @@ private:
     HelpMenu *m_mnuHelp = nullptr;
     QPixmap m_backdrop; // the background stretched over the client area by the last layout pass
     qint16 m_drawActive = 0;
+    bool m_marginsMeasured = false;
     bool m_logosStretched = false;
     bool m_openedMaximised = false; // until the window manager reports the maximised size
     bool m_clearPending = false;    // a change of state not yet met by the floating windows

@@ -201,6 +201,7 @@ bool ToolbarCommands::askReplace()
 
 void ToolbarCommands::printDrawing(Procedure &proc)
 {
+    m_form.measureMarginsOnce();
     const Drucker::Margins margins{m_form.MarginLeft, m_form.MarginRight, m_form.MarginTop,
                                    m_form.MarginBottom};
     Drucker::PrintPage page(m_form.lblCopyright()->font().family());

@@ -10,6 +10,9 @@
 #ifndef MALVORA_FILES_FROM_PROGRAM
 #define MALVORA_FILES_FROM_PROGRAM "../share/malvora"
 #endif
+#ifndef MALVORA_MODULES_FROM_PROGRAM
+#define MALVORA_MODULES_FROM_PROGRAM "../lib/malvora"
+#endif
 
 namespace ProgramFolders {
 
@@ -50,6 +53,14 @@ QString filesFolder()
 {
     const QString folder = programFolder();
     return isSharedLayout(folder) ? installedFilesFolder(folder) : folder;
+}
+
+QString moduleFolder()
+{
+    const QString folder = programFolder();
+    return isSharedLayout(folder) ? QDir::cleanPath(folder + QLatin1Char('/') +
+                                                    QLatin1String(MALVORA_MODULES_FROM_PROGRAM))
+                                  : folder;
 }
 
 QString userFolder()

@@ -4,11 +4,7 @@
 #include "base/procedure.h"
 #include "base/vbtypes.h"
 
-#include <QPageLayout>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <cmath>
-#include <memory>
 
 namespace Drucker {
 
@@ -16,17 +12,6 @@ namespace {
 constexpr double kTwipsPerMm = 56.7;
 constexpr double kDevicePixelsPerMm = 11.8125; // a 300-dpi device, used for every printer
 } // namespace
-
-std::unique_ptr<QPrinter> defaultPrinter()
-{
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull())
-        return nullptr;
-    auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
-    if (printer->outputFormat() != QPrinter::NativeFormat || !printer->outputFileName().isEmpty())
-        return nullptr;
-    return printer;
-}
 
 Margins computeMargins(const PrinterMetrics &m)
 {
@@ -45,27 +30,18 @@ Margins computeMargins(const PrinterMetrics &m)
 void GetPrinterMargins(qint16 &left, qint16 &right, qint16 &top, qint16 &bottom)
 {
     Procedure proc("Drucker", "GetPrinterMargins", Procedure::Mode::StopSilently);
-    std::unique_ptr<QPrinter> printer;
+    PrintSupport *support = nullptr;
     PrinterMetrics m;
     proc.step(10, [&] {
-        printer = defaultPrinter();
-        if (!printer)
+        support = printSupport();
+        if (!support)
             throw Failure::invalidCall();
     });
     proc.step(20, [&] {
-        const QRectF paper = printer->paperRect(QPrinter::Millimeter);
-        const QRectF page = printer->pageRect(QPrinter::Millimeter);
-        const QRectF paperPx = printer->paperRect(QPrinter::DevicePixel);
-        const QRectF pagePx = printer->pageRect(QPrinter::DevicePixel);
-        m.pageWidthTwips = paper.width() * kTwipsPerMm;
-        m.pageHeightTwips = paper.height() * kTwipsPerMm;
-        m.printableWidthMm = page.width();
-        m.printableHeightMm = page.height();
-        // Offsets are in the printer's own pixels; the fixed 300-dpi factor below applies to
-        // every printer, so express them at 300 dpi.
-        const double perMm = paperPx.width() / std::max(1.0, paper.width());
-        m.offsetXPixels = (pagePx.left() - paperPx.left()) / perMm * kDevicePixelsPerMm;
-        m.offsetYPixels = (pagePx.top() - paperPx.top()) / perMm * kDevicePixelsPerMm;
+        const std::optional<PrinterMetrics> measured = support->measureDefaultPrinter();
+        if (!measured)
+            throw Failure::invalidCall();
+        m = *measured;
     });
     proc.step(30, [&] {
         const Margins r = computeMargins(m);

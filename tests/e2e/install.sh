@@ -31,6 +31,7 @@ expected="./.local/bin/malvora
 ./.local/share/malvora/french.lng
 ./.local/share/malvora/italian.lng
 ./.local/share/malvora/malvora
+./.local/share/malvora/malvoraprint.so
 ./.local/share/malvora/spanish.lng
 ./.local/share/malvora/swedish.lng
 ./.local/share/metainfo/$ID.metainfo.xml"

@@ -200,6 +200,19 @@ toolbar_button() {
 }
 click_toolbar() { toolbar_button "$1" "$2" && xdotool mousemove $BX $BY click 1; }
 
+# Prints from drawing window $1 where no printer is to be had (CUPS_SERVER naming no server) and
+# answers the report that follows (482, printer error) with Cancel, the continue frame's third
+# button; false when no report came or it did not close. The report's dialog id is in REPORT.
+print_reported() {
+    click_toolbar "$1" 5
+    REPORT=$(wait_window "Fehler / Error! ") || return 1
+    eventually focused "$REPORT" || return 1
+    window_geometry "$REPORT"
+    xdotool mousemove $((X + 300)) $((Y + 276 + 32)) click 1
+    report_closed() { ! xwininfo -id "$REPORT" 2>/dev/null | grep -q IsViewable; }
+    eventually report_closed
+}
+
 # Writes the settings file with the given Key=value lines (CR LF line ends, as the program does).
 write_settings() {
     mkdir -p "$(dirname "$INI")"

@@ -33,13 +33,16 @@ cpack -G DEB -B "$WORK/pkg" --config "$BUILD/CPackConfig.cmake" >"$WORK/cpack.lo
 DEB=$(ls "$WORK"/pkg/malvora_*.deb)
 [ -f "$DEB" ] || fail "cpack made no malvora_*.deb"
 info=$(dpkg-deb -f "$DEB")
+# The print module's libraries are in the Depends as the program's are: an installed program
+# still prints.
 for field in "Section: education" "Package: malvora" "Maintainer: .* <.*@.*>" \
-    "Depends: .*libqt6widgets6 .*" "Description: .+"; do
+    "Depends: .*libqt6widgets6 .*" "Depends: .*libqt6printsupport6 .*" "Description: .+"; do
     echo "$info" | grep -qxE "$field" || fail "the package has no '$field': $info"
 done
 contents=$(dpkg-deb -c "$DEB" | awk '{print $6}')
 echo "$contents" | grep -v '^\./usr/' && fail "files outside /usr"
 echo "$contents" | grep -qx './usr/share/doc/malvora/copyright' || fail "no copyright file"
+echo "$contents" | grep -qE '^\./usr/lib/(.*/)?malvora/malvoraprint\.so$' || fail "no print module: $contents"
 pass "cpack built $(basename "$DEB"): section education, Depends from the libraries, files under /usr"
 
 if command -v lintian >/dev/null; then
@@ -69,6 +72,7 @@ start_display
 PICS="$UHOME/.local/share/malvora/pics"
 setpriv --reuid=$USER_ID --regid=$USER_ID --clear-groups \
     env -i HOME="$UHOME" DISPLAY="$DISPLAY" XDG_RUNTIME_DIR="$UHOME/run" PATH=/usr/bin:/bin \
+    CUPS_SERVER="$UHOME/no-cups.sock" \
     "$(desktop_exec "$ENTRY")" >"$WORK/installed.log" 2>&1 &
 APP=$!
 PIDS+=($APP)
@@ -82,10 +86,15 @@ xdotool windowactivate --sync "$WIN" 2>/dev/null
 xdotool key ctrl+o
 panel_shown() { import -window root "$WORK/installed.png" && images_differ "$WORK/saved.png" "$WORK/installed.png"; }
 eventually panel_shown || fail "Ctrl+O showed no file panel"
+# No printer: the print is reported, and it has loaded the installed print module.
+grep -q malvoraprint "/proc/$APP/maps" && fail "the print module was loaded before the first print"
+print_reported "$WIN" || fail "the print was not reported, or its report did not close"
+grep -qE '/usr/lib/(.*/)?malvora/malvoraprint\.so$' "/proc/$APP/maps" \
+    || fail "the print did not load the installed module: $(cat "$WORK/installed.log")"
 end_program || fail "the installed program did not end"
 [ -z "$(find /usr/share/malvora /usr/bin -newer "$ENTRY" -name '*.bmp' -o -newer "$ENTRY" -name pics)" ] \
     || fail "the program wrote into /usr"
-pass "the user's /usr/bin/malvora saved Haus.bmp into $PICS"
+pass "the user's /usr/bin/malvora saved Haus.bmp into $PICS and loaded its print module at the first print"
 
 "${APT[@]}" remove malvora >"$WORK/apt-remove.log" 2>&1 || fail "apt-get remove failed: $(cat "$WORK/apt-remove.log")"
 [ -z "$(package_state)" ] || [ "$(package_state)" = n ] || fail "the package is still there: $(package_state)"
@@ -93,7 +102,7 @@ left=()
 for path in "${owned[@]}"; do
     # Folders that other packages share stay; the package's own go with its files.
     if [ -d "$path" ]; then
-        case "$path" in /usr/share/malvora | /usr/share/doc/malvora) left+=("$path") ;; esac
+        case "$path" in /usr/share/malvora | /usr/share/doc/malvora | /usr/lib*/malvora) left+=("$path") ;; esac
     elif [ -e "$path" ]; then
         left+=("$path")
     fi

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # An install into a prefix, as for all users of a machine (cmake --install --prefix): every file
 # in its place, the program in bin/ finds its texts in share/malvora, saves the drawing of Ctrl+S
-# into the user's own pictures folder, made at that first save, and writes nothing into the
-# prefix, even run by root, who could.
+# into the user's own pictures folder, made at that first save, loads its print module from
+# lib/<triplet>/malvora at the first print, and writes nothing into the prefix, even run by root,
+# who could.
 BUILD=$(cd "${1:?usage: $0 <program folder>}/.." && pwd)
 source "$(dirname "$0")/lib.bash"
 [ -f "$BUILD/desktop/app-id" ] || fail "no desktop files in $BUILD/desktop"
@@ -12,7 +13,11 @@ cmake --install "$BUILD" --prefix "$PREFIX" >"$WORK/install.log" 2>&1 \
     || fail "cmake --install failed: $(cat "$WORK/install.log")"
 listing() { (cd "$PREFIX" && find . -printf '%y %m %p\n' | LC_ALL=C sort -k3); }
 files=$(listing | awk '$1 != "d" {print $2, $3}')
+# The print module lies in lib/malvora, or in the platform's multiarch folder lib/<triplet>/malvora.
+MODULE=$(cd "$PREFIX" && find . -name malvoraprint.so)
+[[ "$MODULE" =~ ^\./lib(/[^/]+)?/malvora/malvoraprint\.so$ ]] || fail "the print module is at '$MODULE'"
 expected="755 ./bin/malvora
+644 $MODULE
 644 ./share/applications/$ID.desktop
 644 ./share/doc/malvora/changelog.Debian.gz
 644 ./share/doc/malvora/copyright"
@@ -39,6 +44,8 @@ gzip -t "$PREFIX/share/man/man1/malvora.1.gz" || fail "the manual page is no gzi
 pass "cmake --install put the program, its files, the entry, the icons, the metadata and the documents under the prefix"
 
 export HOME="$WORK/home"
+# No print server: the print below is the no-printer case, whatever this machine has.
+export CUPS_SERVER=$WORK/no-cups.sock
 unset XDG_DATA_HOME
 mkdir -p "$HOME"
 PICS="$HOME/.local/share/malvora/pics"
@@ -54,8 +61,13 @@ save_with_ctrl_s "$WIN" Haus "$PICS/Haus.bmp" || fail "no drawing in $PICS: $(ls
 for dir in "$HOME/.local" "$HOME/.local/share" "$HOME/.local/share/malvora" "$PICS"; do
     [ "$(stat -c %a "$dir")" = 700 ] || fail "$dir was made with mode $(stat -c %a "$dir"), not 700"
 done
+# No printer: the print is reported, and it has loaded the installed module.
+grep -q malvoraprint "/proc/$APP/maps" && fail "the print module was loaded before the first print"
+print_reported "$WIN" || fail "the print was not reported, or its report did not close"
+grep -qF "$PREFIX/${MODULE#./}" "/proc/$APP/maps" \
+    || fail "the print did not load $PREFIX/${MODULE#./}: $(cat "$WORK/prefix.log")"
 import -window root "$WORK/prefix.png"
 end_program || fail "the installed program did not end"
 [ "$(listing)" = "$before" ] || fail "the program wrote into its prefix: $(diff <(echo "$before") <(listing))"
-pass "the program under the prefix saved Haus.bmp into $PICS (the German name box: its texts were found) and left the prefix alone"
+pass "the program under the prefix saved Haus.bmp into $PICS (the German name box: its texts were found), loaded its print module at the first print and left the prefix alone"
 echo "2 passed, 0 failed"

@@ -1,0 +1,48 @@
+#include "print/module/qtprinter.h"
+
+#include <QPageLayout>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <algorithm>
+
+namespace Drucker {
+
+namespace {
+constexpr double kTwipsPerMm = 56.7;
+constexpr double kDevicePixelsPerMm = 11.8125; // a 300-dpi device, used for every printer
+} // namespace
+
+std::unique_ptr<QPrinter> defaultPrinter()
+{
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull())
+        return nullptr;
+    auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    if (printer->outputFormat() != QPrinter::NativeFormat || !printer->outputFileName().isEmpty())
+        return nullptr;
+    return printer;
+}
+
+std::optional<PrinterMetrics> measureDefaultPrinter()
+{
+    const std::unique_ptr<QPrinter> printer = defaultPrinter();
+    if (!printer)
+        return std::nullopt;
+    const QRectF paper = printer->paperRect(QPrinter::Millimeter);
+    const QRectF page = printer->pageRect(QPrinter::Millimeter);
+    const QRectF paperPx = printer->paperRect(QPrinter::DevicePixel);
+    const QRectF pagePx = printer->pageRect(QPrinter::DevicePixel);
+    PrinterMetrics m;
+    m.pageWidthTwips = paper.width() * kTwipsPerMm;
+    m.pageHeightTwips = paper.height() * kTwipsPerMm;
+    m.printableWidthMm = page.width();
+    m.printableHeightMm = page.height();
+    // Offsets are in the printer's own pixels; the fixed 300-dpi factor of the margins applies
+    // to every printer, so express them at 300 dpi.
+    const double perMm = paperPx.width() / std::max(1.0, paper.width());
+    m.offsetXPixels = (pagePx.left() - paperPx.left()) / perMm * kDevicePixelsPerMm;
+    m.offsetYPixels = (pagePx.top() - paperPx.top()) / perMm * kDevicePixelsPerMm;
+    return m;
+}
+
+} // namespace Drucker

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "print/printsupport.h"
+
+#include <memory>
+#include <optional>
+
+class QPrinter;
+
+// The print module's side of the printer: Qt's print support.
+namespace Drucker {
+
+// The default printer, to print on at high resolution; none where no printer is installed, and
+// none where Qt would print into a file instead (a bare QPrinter quietly becomes a PDF printer).
+std::unique_ptr<QPrinter> defaultPrinter();
+
+// The page and printable area of the default printer, as the margins are computed from them.
+std::optional<PrinterMetrics> measureDefaultPrinter();
+
+} // namespace Drucker

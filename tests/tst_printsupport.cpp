@@ -1,0 +1,148 @@
+// The print support as the program gets it: a module loaded at the first print, from the
+// program's folder or the installed layout's library folder, and a print command that fails as
+// a printer error where the module cannot be had.
+#include "app/allgemein.h"
+#include "controls/vbebutton.h"
+#include "drawing/frmdraw.h"
+#include "drawing/toolbarcommands.h"
+#include "errors/protocolprinter.h"
+#include "platform/programfolders.h"
+#include "print/drucker.h"
+#include "print/printsupport.h"
+#include "reportrecorder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+void malvoraInitResources();
+
+class TestPrintSupport : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_root;
+    ReportRecorder m_recorder{Answer::Cancel};
+
+    static QString builtModule()
+    {
+        return qEnvironmentVariable("MALVORA_DIST_DIR") + QStringLiteral("/malvoraprint.so");
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_root.isValid());
+        qputenv("XDG_CONFIG_HOME", m_root.filePath("config").toUtf8());
+        // No print server: the no-printer case, whatever this machine has installed.
+        qputenv("CUPS_SERVER", m_root.filePath("no-cups.sock").toUtf8());
+        QVERIFY2(QFile::exists(builtModule()), qPrintable(builtModule()));
+    }
+
+    void cleanup()
+    {
+        Drucker::setPrintModuleFile(QString());
+        ProgramFolders::setProgramFolder(QString());
+        m_recorder.clear();
+    }
+
+    void theBuiltModuleLoadsAndFindsNoPrinter()
+    {
+        QString why;
+        Drucker::PrintSupport *support = Drucker::loadPrintModule(builtModule(), &why);
+        QVERIFY2(support, qPrintable(why));
+        QVERIFY(!support->measureDefaultPrinter());
+        QVERIFY(!support->startPage(QStringLiteral("page"), QStringLiteral("Serif")));
+        QCOMPARE(support->printLines({QStringLiteral("a line")}, QStringLiteral("job")),
+                 Drucker::PrintOutcome::NoPrinter);
+        // Loaded again, it is the same module.
+        QCOMPARE(Drucker::loadPrintModule(builtModule()), support);
+    }
+
+    void whatIsNotThePrintModuleIsNotLoaded_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("content"); // written to `file` in the test's folder
+        QTest::newRow("missing") << QStringLiteral("none/malvoraprint.so") << QByteArray();
+        QTest::newRow("empty") << QStringLiteral("malvoraprint.so") << QByteArray("");
+        QTest::newRow("not a library")
+            << QStringLiteral("malvoraprint.so") << QByteArray("\177ELF but no more");
+        QTest::newRow("a library without the entry")
+            << QLibraryInfo::path(QLibraryInfo::LibrariesPath) + QStringLiteral("/libQt6Core.so.6")
+            << QByteArray();
+    }
+    void whatIsNotThePrintModuleIsNotLoaded()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, content);
+        const QString path = QDir::isAbsolutePath(file) ? file : m_root.filePath(file);
+        if (!content.isNull() && !QDir::isAbsolutePath(file)) {
+            QFile out(path);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(content);
+        }
+        QString why;
+        QCOMPARE(Drucker::loadPrintModule(path, &why), nullptr);
+        QVERIFY(!why.isEmpty());
+        QFile::remove(m_root.filePath(QStringLiteral("malvoraprint.so")));
+    }
+
+    void theProgramLooksBesideItselfOrInTheLibraryFolder()
+    {
+        // A copy in a folder of its own has the module beside the program.
+        const QString own = m_root.filePath(QStringLiteral("own"));
+        QVERIFY(QDir().mkpath(own));
+        ProgramFolders::setProgramFolder(own);
+        QCOMPARE(ProgramFolders::moduleFolder(), own);
+        // A shared copy has it in the library folder of the install rules.
+        const QString prefix = m_root.filePath(QStringLiteral("prefix"));
+        QVERIFY(QDir().mkpath(prefix + QStringLiteral("/share/malvora")));
+        QVERIFY(QDir().mkpath(prefix + QStringLiteral("/bin")));
+        ProgramFolders::setProgramFolder(prefix + QStringLiteral("/bin"));
+        QVERIFY(ProgramFolders::moduleFolder().startsWith(prefix + QStringLiteral("/lib")));
+        QVERIFY(ProgramFolders::moduleFolder().endsWith(QStringLiteral("/malvora")));
+    }
+
+    void withoutTheModulePrintingIsAPrinterError()
+    {
+        Drucker::setPrintModuleFile(m_root.filePath(QStringLiteral("gone/malvoraprint.so")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Printing is not available: .*"));
+        QCOMPARE(Drucker::printSupport(), nullptr);
+
+        // The drawing: reported as the print command's printer error; the margins stay 0.
+        malvoraInitResources();
+        Allgemein::SoundOn = kFalse;
+        frmDraw *form = frmDraw::load();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        QTest::mouseClick(form->button(ToolButton::Print), Qt::LeftButton);
+        QCOMPARE(m_recorder.briefs(), QStringList{"vbeButton_Click:500:482"});
+        QCOMPARE(form->MarginLeft + form->MarginRight + form->MarginTop + form->MarginBottom, 0);
+        // A second print fails the same way.
+        QTest::mouseClick(form->button(ToolButton::Print), Qt::LeftButton);
+        QCOMPARE(m_recorder.briefs(),
+                 QStringList({"vbeButton_Click:500:482", "vbeButton_Click:500:482"}));
+
+        // The error protocol: not printed, which the dialog says as for a printer that failed.
+        QCOMPARE(ProtocolPrinter::print({QStringLiteral("a line")}, QStringLiteral("job")),
+                 ProtocolPrinter::Outcome::Failed);
+    }
+
+    void theMarginsAreMeasuredAtTheFirstPrintThroughTheModule()
+    {
+        // The module that the program loads, in place of the print code linked into this test:
+        // no printer here, so the margins stay 0 and the print is a printer error.
+        Drucker::setPrintModuleFile(builtModule());
+        QVERIFY(Drucker::printSupport());
+        qint16 left = 7, right = 7, top = 7, bottom = 7;
+        Drucker::GetPrinterMargins(left, right, top, bottom);
+        QCOMPARE(QList<int>({left, right, top, bottom}), QList<int>({7, 7, 7, 7}));
+        QVERIFY(m_recorder.reports().isEmpty()); // silently
+    }
+};
+
+QTEST_MAIN(TestPrintSupport)
+#include "tst_printsupport.moc"

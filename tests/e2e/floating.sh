@@ -18,11 +18,12 @@ above() {
     done
     [ $pa -gt 0 ] && [ $pb -gt 0 ] && [ $pa -gt $pb ]
 }
-# Waits until window $1 is at $2 (x,y), for a moment in which it must stay there.
-at_place() {
-    for _ in $(seq 30); do window_geometry "$1"; [ "$X,$Y" = "$2" ] && return 0; sleep 0.1; done
-    return 1
-}
+# Waits until window $1 is at $2 (x,y); false when it never got there.
+placed_at() { window_geometry "$1"; [ "$X,$Y" = "$2" ]; }
+at_place() { eventually placed_at "$1" "$2"; }
+both_above() { above "$LESSON" "$DRAW" && above "$PAL" "$DRAW"; }
+error_dialog_shown() { xdotool search --onlyvisible --name '^Fehler / Error! $' >/dev/null 2>&1; }
+window_exists() { xwininfo -id "$1" >/dev/null 2>&1; }
 
 # --- A quick click on a swatch, then a drag. -----------------------------------------------
 write_settings Sound=0 CShow=-1 CLeft=4500 CTop=9000 # the palette at (300, 600)
@@ -32,12 +33,11 @@ PAL=$(wait_window "Palette") || fail "the palette did not appear"
 at_place "$PAL" 300,600 || fail "the palette is at $X,$Y, not at its stored 300,600"
 # Row 3, column 3 of the swatches is red (241, 0, 1); the field lies at (24, 16), a 2-pixel border.
 xdotool mousemove $((300 + 24 + 2 + 2 * 25 + 12)) $((600 + 16 + 2 + 2 * 22 + 11)) mousedown 1 mouseup 1
-for _ in $(seq 30); do
+red_picked() {
     import -window root "$WORK/picked.png"
-    [ "$(pixel "$WORK/picked.png" $((300 + 580)) $((600 + 68)))" = "241,0,1" ] && break
-    sleep 0.1
-done
-[ "$(pixel "$WORK/picked.png" $((300 + 580)) $((600 + 68)))" = "241,0,1" ] || fail "the quick click picked no red"
+    [ "$(pixel "$WORK/picked.png" $((300 + 580)) $((600 + 68)))" = "241,0,1" ]
+}
+eventually red_picked || fail "the quick click picked no red"
 for step in 1 2 3 4 5 6; do xdotool mousemove_relative -- $((step * 15)) -$((step * 12)); done
 xdotool mousemove 1000 200 mousemove 100 900
 # The palette must not follow: a window manager's move would have taken it along by now.
@@ -85,27 +85,29 @@ while DLG=$(wait_window "Fehler / Error! "); do
     xdotool mousemove $((X + 180)) $((Y + 276 + 32)) click 1
     answered=$((answered + 1))
     [ $answered -le 5 ] || fail "the error dialog keeps coming back"
-    for _ in $(seq 30); do xdotool search --onlyvisible --name '^Fehler / Error! $' >/dev/null 2>&1 || break; sleep 0.1; done
+    # A further report may show the next dialog at once, so that none stays shown is no failure:
+    # the loop answers it.
+    for _ in $(seq 30); do error_dialog_shown || break; sleep 0.1; done
 done
 [ $answered -ge 1 ] || fail "no error dialog for a bad width"
 DRAW=$(wait_window "Malvora V") || fail "the drawing window did not appear after the dialogs"
 LESSON=$(lesson_window 440 420) || fail "no lesson window after the dialogs"
 PAL=$(wait_window "Palette") || fail "no palette after the dialogs"
-for _ in $(seq 30); do above "$LESSON" "$DRAW" && above "$PAL" "$DRAW" && break; sleep 0.1; done
+eventually both_above
 above "$LESSON" "$DRAW" || fail "after $answered error dialogs the lesson window is below the drawing window"
 above "$PAL" "$DRAW" || fail "after $answered error dialogs the palette is below the drawing window"
 window_geometry "$DRAW"
 xdotool mousemove $((X + WIDTH - 60)) $((Y + HEIGHT - 60)) click 1 # on the canvas
 xdotool windowactivate --sync "$DRAW"
-for _ in $(seq 30); do above "$LESSON" "$DRAW" && above "$PAL" "$DRAW" && break; sleep 0.1; done
+eventually both_above
 above "$LESSON" "$DRAW" && above "$PAL" "$DRAW" \
     || fail "the activated drawing window covers a floating window: $(xprop -root _NET_CLIENT_LIST_STACKING) (drawing window $DRAW, lesson window $LESSON, palette $PAL)"
 # The end question, answered No (Escape).
 wmctrl -c "Malvora V"
 QUESTION=$(wait_window "Malvora") || fail "closing asked no question"
 xdotool windowactivate --sync "$QUESTION" key Escape
-for _ in $(seq 30); do xwininfo -id "$QUESTION" >/dev/null 2>&1 || break; sleep 0.1; done
-for _ in $(seq 30); do above "$LESSON" "$DRAW" && above "$PAL" "$DRAW" && break; sleep 0.1; done
+eventually not window_exists "$QUESTION" || fail "Escape did not close the end question"
+eventually both_above
 above "$LESSON" "$DRAW" && above "$PAL" "$DRAW" || fail "after the end question a floating window lies below the drawing window"
 kill -0 "$APP" || fail "No to the end question ended the program"
 end_program || fail "the program did not end"

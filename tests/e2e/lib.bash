@@ -53,6 +53,18 @@ eventually() {
 # The command's opposite, for eventually: `eventually not file_exists x`.
 not() { ! "$@"; }
 
+# xdotool only flushes its requests as it ends, and the X server may take the next xdotool's
+# pointer motion before this one's button release when it is busy: the program then sees the
+# button still held and draws (or drags) on to where the pointer went next. So every xdotool
+# command that releases a button ends with a pointer query, whose answer comes only once the
+# server has taken the whole command. A drag in a test is thus over before the test goes on.
+xdotool() {
+    case " $* " in
+        *" mouseup "* | *" click "*) command xdotool "$@" getmouselocation >/dev/null ;;
+        *) command xdotool "$@" ;;
+    esac
+}
+
 need() {
     for tool in "$@"; do
         command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }

@@ -93,36 +93,25 @@ check_state() {
     [ $((TY + 289)) -le $SH ] || fail "$name: the toolbar panel runs off the screen"
     # The floating windows: on the screen, off the title bar and the toolbar panel (after a
     # change of state the program moves them once the window manager is done).
-    for _ in $(seq 50); do floating_clear && break; sleep 0.1; done
-    floating_clear || fail "$name: $REASON"
+    eventually floating_clear || fail "$name: $REASON"
     # The canvas, with the floating windows out of the way for the screenshot, once the
     # window has painted its new size.
     xdotool windowunmap --sync "$LESSON" windowunmap --sync "$PAL"
-    for _ in $(seq 30); do
-        import -window root "$WORK/$name.png"
-        canvas_right "$WORK/$name.png" && break
-        sleep 0.1
-    done
+    canvas_shown() { import -window root "$WORK/$name.png" && canvas_right "$WORK/$name.png"; }
+    eventually canvas_shown
     xdotool windowmap --sync "$LESSON" windowmap --sync "$PAL"
     canvas_right "$WORK/$name.png" || fail "$name: $REASON"
     echo "$name: canvas ${CW}x$CH at $CL,$CT; toolbar at $TX,$TY; logo bottom $((DY + LOGO_BOTTOM))"
 }
 
-# Waits until the drawing window's client area is $1 x $2 (or at least that, with "min").
+# Waits until the drawing window's client area is $1 x $2.
 wait_client() {
-    for _ in $(seq 100); do
-        window_geometry "$DRAW"
-        [ "$WIDTH,$HEIGHT" = "$1,$2" ] && return 0
-        sleep 0.1
-    done
-    fail "$SIZE: the drawing window is ${WIDTH}x$HEIGHT, not $1 x $2"
+    client_is() { window_geometry "$DRAW"; [ "$WIDTH,$HEIGHT" = "$1,$2" ]; }
+    eventually client_is "$1" "$2" || fail "$SIZE: the drawing window is ${WIDTH}x$HEIGHT, not $1 x $2"
 }
 wait_state() {
-    for _ in $(seq 100); do
-        xprop -id "$DRAW" _NET_WM_STATE | grep -q "$1" && return 0
-        sleep 0.1
-    done
-    fail "$SIZE: the window manager did not report $1"
+    state_has() { xprop -id "$DRAW" _NET_WM_STATE | grep -q "$1"; }
+    eventually state_has "$1" || fail "$SIZE: the window manager did not report $1"
 }
 
 passed=0
@@ -157,7 +146,8 @@ for SIZE in 1024x600 1366x768 1920x1080 1280x1024; do
     if [ "$OPENED" = 829x624 ]; then
         wmctrl -r "Malvora V" -b add,maximized_vert,maximized_horz
         wait_state _NET_WM_STATE_MAXIMIZED
-        for _ in $(seq 100); do window_geometry "$DRAW"; [ "$WIDTH" = "$SW" ] && break; sleep 0.1; done
+        screen_wide() { window_geometry "$DRAW"; [ "$WIDTH" = "$SW" ]; }
+        eventually screen_wide
         check_state maximised
     fi
     [ -n "${MALVORA_SHOTS:-}" ] && cp "$WORK/$SIZE"-*.png "$MALVORA_SHOTS/"

@@ -15,7 +15,7 @@ weston --backend=headless-backend.so --width=1280 --height=1024 --socket=$SOCKET
     --idle-time=0 >"$WORK/weston.log" 2>&1 &
 PIDS+=($!)
 XDISPLAY=""
-for _ in $(seq 100); do
+for _ in $(seq $((WAIT * 10))); do
     XDISPLAY=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$WORK/weston.log")
     [ -S "$XDG_RUNTIME_DIR/$SOCKET" ] && [ -n "$XDISPLAY" ] && break
     sleep 0.1
@@ -35,7 +35,7 @@ run() {
 }
 # Waits until the program's own Wayland log shows $2 windows (toplevels); true when it did.
 toplevels() {
-    for _ in $(seq 150); do
+    for _ in $(seq $((WAIT * 10))); do # ends early if the program has ended
         [ "$(grep -c 'xdg_wm_base@[0-9]*\.get_xdg_surface' "$WORK/$1.log")" -ge "$2" ] \
             && grep -q 'set_title("Palette")' "$WORK/$1.log" && return 0
         kill -0 "$APP" 2>/dev/null || return 1
@@ -76,7 +76,7 @@ for title in "Malvora V" Palette; do
 done
 # Each window attaches what it painted.
 attached() { [ "$(grep -c 'wl_surface@[0-9]*\.attach' "$WORK/native.log")" -ge 3 ]; }
-for _ in $(seq 150); do attached && break; sleep 0.1; done
+eventually attached
 attached || fail "the windows drew nothing"
 stop
 [ "$(places)" = "$before" ] || fail "the stored places changed: $(places)"

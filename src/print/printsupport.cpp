@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QLibrary>
+#include <QList>
 
 // Defined by the print code itself: in the module, and in executables that link that code
 // (the tests). The program proper leaves it undefined and loads the module instead.
@@ -25,6 +26,14 @@ ModuleState &state()
 {
     static ModuleState s;
     return s;
+}
+
+// Every module loaded, kept to the very end of the process (the list is never destroyed): the
+// print support it gave stays in use.
+QList<QLibrary *> &loadedLibraries()
+{
+    static auto *libraries = new QList<QLibrary *>;
+    return *libraries;
 }
 
 } // namespace
@@ -54,6 +63,7 @@ PrintSupport *loadPrintModule(const QString &file, QString *why)
         delete library;
         return say(QStringLiteral("%1 is not the print module of this program").arg(file));
     }
+    loadedLibraries().append(library);
     return support;
 }
 

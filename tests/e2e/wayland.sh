@@ -82,6 +82,9 @@ stop
 [ "$(places)" = "$before" ] || fail "the stored places changed: $(places)"
 # The palette and the lesson window end as at the end of a run: the places stored stay.
 [ -x "$TESTS/tst_frmcolor" ] || { echo "SKIP: $TESTS/tst_frmcolor is not built"; exit 77; }
+# Under the address sanitizer, full stacks let its leak check recognise what Qt's Wayland
+# platform keeps to the end (tests/lsan.supp).
+[ -n "${ASAN_OPTIONS:-}" ] && export ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0"
 XDG_CONFIG_HOME="$WORK/unit" QT_QPA_PLATFORM=wayland timeout 60 \
     "$TESTS/tst_frmcolor" unloadingWritesThePlaceInTwips >"$WORK/unit.log" 2>&1 \
     || fail "natively, unloading the windows wrote places it could not know: $(grep -A2 FAIL "$WORK/unit.log")"

@@ -8,11 +8,6 @@
 
 namespace Drucker {
 
-namespace {
-constexpr double kTwipsPerMm = 56.7;
-constexpr double kDevicePixelsPerMm = 11.8125; // a 300-dpi device, used for every printer
-} // namespace
-
 Margins computeMargins(const PrinterMetrics &m)
 {
     const double H = m.pageHeightTwips / kTwipsPerMm;

@@ -14,6 +14,10 @@
 // classes and Qt's own value types; neither side throws across.
 namespace Drucker {
 
+// The units the printer's measurements are given in, on both sides of the module.
+inline constexpr double kTwipsPerMm = 56.7;
+inline constexpr double kDevicePixelsPerMm = 11.8125; // a 300-dpi device, used for every printer
+
 // The default printer as the margins are measured from it.
 struct PrinterMetrics
 {

@@ -38,11 +38,10 @@ shot_until bottom not knob_face bottom 8 top || fail "the knob did not move betw
 # Width 20: from the bottom, the knob's centre to top 121 - 121 * 19 / 49 + 8.
 # Under load the X server has given the program the next command's pointer motion (to the
 # swatches) before this drag's release, with the button still held, so the knob followed it to
-# width 30: xdotool only flushes its requests. Its pointer query waits until the server has
-# taken this drag, and the knob is seen at width 20 (top 74, its face 8 lower, where the rail
-# was) before the pointer moves on.
-xdotool mousemove $SX $((SY + 129)) mousedown 1 mousemove $SX $((SY + 82)) mouseup 1 \
-    getmouselocation >/dev/null
+# width 30: xdotool only flushes its requests. The pointer query that lib.bash adds to every
+# release waits until the server has taken this drag, and the knob is seen at width 20 (top 74,
+# its face 8 lower, where the rail was) before the pointer moves on.
+xdotool mousemove $SX $((SY + 129)) mousedown 1 mousemove $SX $((SY + 82)) mouseup 1
 knob_at() {
     [ "$(pixel "$WORK/$1.png" $((SX - 3)) $((SY + $2 + 8)))" = \
         "$(pixel "$WORK/bottom.png" $((SX - 3)) $((SY + 129)))" ] && not knob_face "$1" $(($2 + 8)) bottom

@@ -7,11 +7,6 @@
 
 namespace Drucker {
 
-namespace {
-constexpr double kTwipsPerMm = 56.7;
-constexpr double kDevicePixelsPerMm = 11.8125; // a 300-dpi device, used for every printer
-} // namespace
-
 std::unique_ptr<QPrinter> defaultPrinter()
 {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();

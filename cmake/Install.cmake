@@ -1,15 +1,15 @@
 # What an installed Malvora is, in the two layouts the program knows (src/platform/programfolders):
 #
 #   the default, for any prefix (/usr, /usr/local, ~/.local):
-#       bin/malvora, its print module in <libdir>/<multiarch>/malvora/malvoraprint.so (a private
-#       module, no library for others to link: out of the linker's folders, and without the
-#       ldconfig calls a package gets for those), share/malvora/ (the language files and the help
-#       page), the desktop entry,
+#       bin/malvora, its print and sound modules in <libdir>/<multiarch>/malvora/ (malvoraprint.so
+#       and malvorasound.so: private modules, no libraries for others to link: out of the linker's
+#       folders, and without the ldconfig calls a package gets for those), share/malvora/ (the
+#       language files and the help page), the desktop entry,
 #       the icons, the AppStream metadata, the manual page and share/doc/malvora. The program
 #       finds its files in ../share/malvora and keeps each user's drawings in the user's data
 #       folder.
 #   component "user", installed only when asked for, with a user's data folder as the prefix:
-#       malvora/ (the program's own folder: the program, its print module, the language files,
+#       malvora/ (the program's own folder: the program, its modules, the language files,
 #       the help page and the pictures folder pics/), applications/, icons/ and metainfo/. `make install`
 #       (scripts/desktop.sh) installs it.
 include(GNUInstallDirs)
@@ -39,7 +39,7 @@ set_source_files_properties(${CMAKE_SOURCE_DIR}/src/platform/programfolders.cpp
 set(malvora_desktop_dir ${CMAKE_BINARY_DIR}/desktop)
 get_property(malvora_dist_files GLOBAL PROPERTY MALVORA_DIST_OUTPUTS)
 
-# The files of one layout: the program into <bin>, its print module into <modules>, its files
+# The files of one layout: the program into <bin>, its modules into <modules>, its files
 # into <files>, what desktops look for into <data>/applications, icons and metainfo. Further
 # arguments go to every rule.
 function(malvora_install_layout bin modules files data)
@@ -54,7 +54,7 @@ function(malvora_install_layout bin modules files data)
         " ${ARGN})
     install(TARGETS malvora RUNTIME DESTINATION ${bin} ${ARGN})
     # A module is read, not run: no execute bit, as Debian wants for shared objects.
-    install(TARGETS malvoraprint LIBRARY DESTINATION ${modules}
+    install(TARGETS malvoraprint malvorasound LIBRARY DESTINATION ${modules}
         PERMISSIONS ${malvora_file_permissions} ${ARGN})
     install(FILES ${malvora_dist_files} DESTINATION ${files}
         PERMISSIONS ${malvora_file_permissions} ${ARGN})

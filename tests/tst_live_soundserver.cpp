@@ -6,7 +6,7 @@
 #include "base/procedure.h"
 #include "base/resources.h"
 #include "gensounds/wavencode.h"
-#include "platform/soundplayer.h"
+#include "platform/soundmodule/soundplayer.h"
 #include "reportrecorder.h"
 
 #include <QAudioDevice>

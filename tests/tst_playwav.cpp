@@ -6,7 +6,8 @@
 #include "base/procedure.h"
 #include "base/resources.h"
 #include "common/littleendian.h"
-#include "platform/soundplayer.h"
+#include "platform/soundmodule/soundplayer.h"
+#include "nosoundserver.h"
 #include "reportrecorder.h"
 
 #include <QAudioDevice>
@@ -306,19 +307,9 @@ void TestPlayWav::encodesSampleFormats()
     QCOMPARE(back.samples, s.samples);
 }
 
-// With no sound server reachable there is no output device: a socket that does not exist and an
-// empty runtime folder, set before the application object starts anything.
 int main(int argc, char *argv[])
 {
-    QTemporaryDir runtime;
-    qputenv("PULSE_SERVER",
-            "unix:" + QFile::encodeName(runtime.filePath(QStringLiteral("no-such-socket"))));
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    TestPlayWav test;
-    return QTest::qExec(&test, argc, argv);
+    return runWithoutSoundServer<QGuiApplication, TestPlayWav>(argc, argv);
 }
 
 #include "tst_playwav.moc"

@@ -9,6 +9,7 @@
 #include "platform/programfolders.h"
 #include "print/drucker.h"
 #include "print/printsupport.h"
+#include "modulefixture.h"
 #include "reportrecorder.h"
 
 #include <QDir>
@@ -27,10 +28,7 @@ class TestPrintSupport : public QObject
     QTemporaryDir m_root;
     ReportRecorder m_recorder{Answer::Cancel};
 
-    static QString builtModule()
-    {
-        return qEnvironmentVariable("MALVORA_DIST_DIR") + QStringLiteral("/malvoraprint.so");
-    }
+    static QString builtModule() { return ModuleFixture::builtModule("malvoraprint.so"); }
 
 private Q_SLOTS:
     void initTestCase()
@@ -64,26 +62,14 @@ private Q_SLOTS:
 
     void whatIsNotThePrintModuleIsNotLoaded_data()
     {
-        QTest::addColumn<QString>("file");
-        QTest::addColumn<QByteArray>("content"); // written to `file` in the test's folder
-        QTest::newRow("missing") << QStringLiteral("none/malvoraprint.so") << QByteArray();
-        QTest::newRow("empty") << QStringLiteral("malvoraprint.so") << QByteArray("");
-        QTest::newRow("not a library")
-            << QStringLiteral("malvoraprint.so") << QByteArray("\177ELF but no more");
-        QTest::newRow("a library without the entry")
-            << QLibraryInfo::path(QLibraryInfo::LibrariesPath) + QStringLiteral("/libQt6Core.so.6")
-            << QByteArray();
+        ModuleFixture::addNotTheModuleRows(QStringLiteral("malvoraprint.so"));
     }
     void whatIsNotThePrintModuleIsNotLoaded()
     {
         QFETCH(QString, file);
         QFETCH(QByteArray, content);
-        const QString path = QDir::isAbsolutePath(file) ? file : m_root.filePath(file);
-        if (!content.isNull() && !QDir::isAbsolutePath(file)) {
-            QFile out(path);
-            QVERIFY(out.open(QIODevice::WriteOnly));
-            out.write(content);
-        }
+        const QString path = ModuleFixture::rowFile(m_root, file, content);
+        QVERIFY(!path.isEmpty());
         QString why;
         QCOMPARE(Drucker::loadPrintModule(path, &why), nullptr);
         QVERIFY(!why.isEmpty());

@@ -2,7 +2,7 @@
 
 #include "app/allgemein.h"
 #include "base/procedure.h"
-#include "platform/soundplayer.h"
+#include "platform/soundsupport.h"
 
 #include <QFile>
 
@@ -24,8 +24,9 @@ void PlayWAV(int id)
 {
     Procedure proc("Allgemein", "PlayWAV");
     proc.step(10, [&] { SoundBuffer = soundResource(id); });
-    // The player's result is of no interest: a sound that cannot be played stays silent.
-    proc.step(20, [&] { soundPlayer().play(SoundBuffer); });
+    // The player's result is of no interest: a sound that cannot be played stays silent, and so
+    // does every sound where the sound module cannot be had.
+    proc.step(20, [&] { Sound::play(SoundBuffer); });
 }
 
 } // namespace Allgemein

@@ -28,8 +28,9 @@ bool isShared();
 // The folder of the language files and the help page.
 QString filesFolder();
 
-// The folder of the program's modules (its print support): the program's own folder, or in a
-// shared copy the library folder the install rules put them in (../lib/malvora).
+// The folder of the program's modules (its print support and its sound player): the program's
+// own folder, or in a shared copy the library folder the install rules put them in
+// (../lib/malvora).
 QString moduleFolder();
 
 // The folder the program writes its error protocol into, and that holds the pictures folder.

@@ -32,6 +32,7 @@ expected="./.local/bin/malvora
 ./.local/share/malvora/italian.lng
 ./.local/share/malvora/malvora
 ./.local/share/malvora/malvoraprint.so
+./.local/share/malvora/malvorasound.so
 ./.local/share/malvora/spanish.lng
 ./.local/share/malvora/swedish.lng
 ./.local/share/metainfo/$ID.metainfo.xml"
@@ -72,6 +73,9 @@ exec_line=$(desktop_exec "$DATA/applications/$ID.desktop")
 APP=$!
 PIDS+=($APP)
 WIN=$(wait_window "Malvora V") || fail "the installed program showed no drawing window"
+# The palette's sound at its first showing loads the sound module beside the program.
+eventually grep -qF "$PROG/malvorasound.so" "/proc/$APP/maps" \
+    || fail "the first sound did not load $PROG/malvorasound.so: $(cat "$WORK/installed.log")"
 save_with_ctrl_s "$WIN" Haus "$PROG/pics/Haus.bmp" || fail "no drawing in $PROG/pics: $(ls -la "$PROG/pics")"
 # The canvas of the window as it opens: 585 x 439 pixels.
 [ "$(identify -format '%wx%h' "$PROG/pics/Haus.bmp" 2>/dev/null)" = "585x439" ] \

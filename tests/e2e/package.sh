@@ -33,16 +33,18 @@ cpack -G DEB -B "$WORK/pkg" --config "$BUILD/CPackConfig.cmake" >"$WORK/cpack.lo
 DEB=$(ls "$WORK"/pkg/malvora_*.deb)
 [ -f "$DEB" ] || fail "cpack made no malvora_*.deb"
 info=$(dpkg-deb -f "$DEB")
-# The print module's libraries are in the Depends as the program's are: an installed program
-# still prints.
+# The modules' libraries are in the Depends as the program's are: an installed program still
+# prints and plays its sounds.
 for field in "Section: education" "Package: malvora" "Maintainer: .* <.*@.*>" \
-    "Depends: .*libqt6widgets6 .*" "Depends: .*libqt6printsupport6 .*" "Description: .+"; do
+    "Depends: .*libqt6widgets6 .*" "Depends: .*libqt6printsupport6 .*" \
+    "Depends: .*libqt6multimedia6 .*" "Depends: .*libsndfile1 .*" "Description: .+"; do
     echo "$info" | grep -qxE "$field" || fail "the package has no '$field': $info"
 done
 contents=$(dpkg-deb -c "$DEB" | awk '{print $6}')
 echo "$contents" | grep -v '^\./usr/' && fail "files outside /usr"
 echo "$contents" | grep -qx './usr/share/doc/malvora/copyright' || fail "no copyright file"
 echo "$contents" | grep -qE '^\./usr/lib/(.*/)?malvora/malvoraprint\.so$' || fail "no print module: $contents"
+echo "$contents" | grep -qE '^\./usr/lib/(.*/)?malvora/malvorasound\.so$' || fail "no sound module: $contents"
 pass "cpack built $(basename "$DEB"): section education, Depends from the libraries, files under /usr"
 
 if command -v lintian >/dev/null; then
@@ -77,6 +79,9 @@ setpriv --reuid=$USER_ID --regid=$USER_ID --clear-groups \
 APP=$!
 PIDS+=($APP)
 WIN=$(wait_window "Malvora V") || fail "the installed program showed no drawing window: $(cat "$WORK/installed.log")"
+# The palette's sound at its first showing loads the installed sound module.
+eventually grep -qE '/usr/lib/(.*/)?malvora/malvorasound\.so$' "/proc/$APP/maps" \
+    || fail "the first sound did not load the installed sound module: $(cat "$WORK/installed.log")"
 [ ! -e "$UHOME/.local" ] || fail "the user's data folder was made before anything was saved"
 save_with_ctrl_s "$WIN" Haus "$PICS/Haus.bmp" || fail "no drawing in $PICS: $(ls -laR "$UHOME")"
 [ "$(stat -c %u "$PICS/Haus.bmp")" = $USER_ID ] || fail "the drawing is not the user's"
@@ -94,7 +99,7 @@ grep -qE '/usr/lib/(.*/)?malvora/malvoraprint\.so$' "/proc/$APP/maps" \
 end_program || fail "the installed program did not end"
 [ -z "$(find /usr/share/malvora /usr/bin -newer "$ENTRY" -name '*.bmp' -o -newer "$ENTRY" -name pics)" ] \
     || fail "the program wrote into /usr"
-pass "the user's /usr/bin/malvora saved Haus.bmp into $PICS and loaded its print module at the first print"
+pass "the user's /usr/bin/malvora saved Haus.bmp into $PICS and loaded its sound module at the first sound, its print module at the first print"
 
 "${APT[@]}" remove malvora >"$WORK/apt-remove.log" 2>&1 || fail "apt-get remove failed: $(cat "$WORK/apt-remove.log")"
 [ -z "$(package_state)" ] || [ "$(package_state)" = n ] || fail "the package is still there: $(package_state)"

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # An install into a prefix, as for all users of a machine (cmake --install --prefix): every file
 # in its place, the program in bin/ finds its texts in share/malvora, saves the drawing of Ctrl+S
-# into the user's own pictures folder, made at that first save, loads its print module from
-# lib/<triplet>/malvora at the first print, and writes nothing into the prefix, even run by root,
-# who could.
+# into the user's own pictures folder, made at that first save, loads its sound module from
+# lib/<triplet>/malvora at the first sound and plays it, its print module from there at the first
+# print, and writes nothing into the prefix, even run by root, who could.
 BUILD=$(cd "${1:?usage: $0 <program folder>}/.." && pwd)
 source "$(dirname "$0")/lib.bash"
 [ -f "$BUILD/desktop/app-id" ] || fail "no desktop files in $BUILD/desktop"
@@ -13,11 +13,13 @@ cmake --install "$BUILD" --prefix "$PREFIX" >"$WORK/install.log" 2>&1 \
     || fail "cmake --install failed: $(cat "$WORK/install.log")"
 listing() { (cd "$PREFIX" && find . -printf '%y %m %p\n' | LC_ALL=C sort -k3); }
 files=$(listing | awk '$1 != "d" {print $2, $3}')
-# The print module lies in lib/malvora, or in the platform's multiarch folder lib/<triplet>/malvora.
+# The modules lie in lib/malvora, or in the platform's multiarch folder lib/<triplet>/malvora.
 MODULE=$(cd "$PREFIX" && find . -name malvoraprint.so)
 [[ "$MODULE" =~ ^\./lib(/[^/]+)?/malvora/malvoraprint\.so$ ]] || fail "the print module is at '$MODULE'"
+SOUND_MODULE=$(dirname "$MODULE")/malvorasound.so
 expected="755 ./bin/malvora
 644 $MODULE
+644 $SOUND_MODULE
 644 ./share/applications/$ID.desktop
 644 ./share/doc/malvora/changelog.Debian.gz
 644 ./share/doc/malvora/copyright"
@@ -51,11 +53,23 @@ mkdir -p "$HOME"
 PICS="$HOME/.local/share/malvora/pics"
 before=$(listing)
 start_display
+SOUND=1
+start_soundserver || { SOUND=0; echo "note: no sound server here; the sound is not listened for"; }
 "$(desktop_exec "$PREFIX/share/applications/$ID.desktop")" >"$WORK/prefix.log" 2>&1 &
 APP=$!
 PIDS+=($APP)
 WIN=$(wait_window "Malvora V") || fail "the installed program showed no drawing window"
 [ ! -e "$HOME/.local" ] || fail "the user's data folder was made before anything was saved"
+# The palette's sound at its first showing has loaded the installed sound module; a press on the
+# canvas is heard.
+eventually grep -qF "$PREFIX/${SOUND_MODULE#./}" "/proc/$APP/maps" \
+    || fail "the first sound did not load $PREFIX/${SOUND_MODULE#./}: $(cat "$WORK/prefix.log")"
+if [ $SOUND = 1 ]; then
+    window_geometry "$WIN"
+    start_recording press
+    xdotool mousemove $((X + 300)) $((Y + 300)) click 1
+    heard press || fail "the installed program's press on the canvas was silent"
+fi
 save_with_ctrl_s "$WIN" Haus "$PICS/Haus.bmp" || fail "no drawing in $PICS: $(ls -laR "$HOME")"
 [ "$(identify -format '%wx%h' "$PICS/Haus.bmp")" = 585x439 ] || fail "the drawing is not the canvas"
 for dir in "$HOME/.local" "$HOME/.local/share" "$HOME/.local/share/malvora" "$PICS"; do
@@ -69,5 +83,5 @@ grep -qF "$PREFIX/${MODULE#./}" "/proc/$APP/maps" \
 import -window root "$WORK/prefix.png"
 end_program || fail "the installed program did not end"
 [ "$(listing)" = "$before" ] || fail "the program wrote into its prefix: $(diff <(echo "$before") <(listing))"
-pass "the program under the prefix saved Haus.bmp into $PICS (the German name box: its texts were found), loaded its print module at the first print and left the prefix alone"
+pass "the program under the prefix saved Haus.bmp into $PICS (the German name box: its texts were found), loaded its sound module at the first sound$([ $SOUND = 1 ] && echo ", heard"), its print module at the first print and left the prefix alone"
 echo "2 passed, 0 failed"

@@ -1,4 +1,4 @@
-#include "platform/soundplayer.h"
+#include "platform/soundmodule/soundplayer.h"
 
 #include <QAudioDevice>
 #include <QAudioSink>

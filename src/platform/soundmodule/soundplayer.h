@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/soundsupport.h"
+
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QBuffer>
@@ -33,23 +35,23 @@ DecodedSound convertSound(const DecodedSound &sound, int rate, int channels);
 // The frames as raw bytes in the given sample format.
 QByteArray encodeSamples(const DecodedSound &sound, QAudioFormat::SampleFormat format);
 
-// Plays sound files from memory in the background, one at a time, on the default output device:
-// a new sound cuts off the one still playing. Where there is no output device, or the data cannot
-// be decoded, playing is silent: nothing is reported and nothing else is played.
-class SoundPlayer : public QObject
+// The sound module's player (Sound::SoundSupport) over Qt Multimedia's QAudioSink: a new sound
+// cuts off the one still playing. Where there is no output device, or the data cannot be
+// decoded, playing is silent: nothing is reported and nothing else is played.
+class SoundPlayer final : public QObject, public Sound::SoundSupport
 {
     Q_OBJECT
 public:
-    enum class Outcome { Started, NoDevice, Undecodable };
+    using Outcome = Sound::Outcome;
 
     SoundPlayer();
     ~SoundPlayer() override;
 
     // Starts playing and returns at once. The player keeps its own decoded copy of the data.
-    Outcome play(const QByteArray &wav);
-    void stop();
-    bool isPlaying() const;
-    Outcome lastOutcome() const { return m_lastOutcome; }
+    Outcome play(const QByteArray &wav) override;
+    void stop() override;
+    bool isPlaying() const override;
+    Outcome lastOutcome() const override { return m_lastOutcome; }
 
 private:
     void releaseSink();

@@ -15,6 +15,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
 
 using namespace Allgemein;
 
@@ -312,6 +313,92 @@ private Q_SLOTS:
                                                          .arg(painted.width())
                                                          .arg(painted.height())));
         QVERIFY(clip.contains(dirty));
+    }
+
+    // Segments in every direction, the pen's widths from thin to the widest, and the canvas's
+    // edge: the cases both tests below draw.
+    static void segmentCases()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QPointF>("from");
+        QTest::addColumn<QPointF>("to");
+        QTest::newRow("thin diagonal") << 1 << QPointF(10, 10) << QPointF(90, 70);
+        QTest::newRow("steep, odd width") << 5 << QPointF(20.3, 80.7) << QPointF(31, 12);
+        QTest::newRow("flat, even width") << 12 << QPointF(30, 100) << QPointF(170, 107);
+        QTest::newRow("widest, backwards") << 50 << QPointF(150, 120) << QPointF(70, 40);
+        QTest::newRow("odd width backwards") << 7 << QPointF(150, 90) << QPointF(20.5, 30.5);
+        QTest::newRow("one pixel on") << 9 << QPointF(100, 100) << QPointF(101, 101);
+        QTest::newRow("a dot") << 3 << QPointF(100, 100) << QPointF(100, 100);
+        QTest::newRow("over the edge") << 20 << QPointF(5, 5) << QPointF(-40, 25);
+    }
+
+    // A segment is a line of the pen's width with a flat start and a round dot at its end: a
+    // pixel is painted exactly when its centre lies within half the width of the line between
+    // its ends, or within half the width of the end.
+    void aSegmentPaintsThePixelsWithinHalfThePenWidth_data() { segmentCases(); }
+    void aSegmentPaintsThePixelsWithinHalfThePenWidth()
+    {
+        QFETCH(int, width);
+        QFETCH(QPointF, from);
+        QFETCH(QPointF, to);
+        QImage image(200, 150, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        drawSegment(image, from, to, CanvasPen{Qt::blue, width}, image.rect());
+        const qreal offset = width % 2 ? 0.5 : 0.0;
+        const QPointF a(std::floor(from.x()) + offset, std::floor(from.y()) + offset);
+        const QPointF b(std::floor(to.x()) + offset, std::floor(to.y()) + offset);
+        const qreal half = width / 2.0;
+        const QPointF d = b - a;
+        const qreal length2 = QPointF::dotProduct(d, d);
+        int wrong = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QPointF c(x + 0.5, y + 0.5);
+                const QPointF e = c - b;
+                bool inside = QPointF::dotProduct(e, e) <= half * half;
+                if (length2 > 0) {
+                    const qreal t = QPointF::dotProduct(c - a, d) / length2;
+                    const QPointF foot = a + t * d;
+                    const QPointF off = c - foot;
+                    inside |= t >= 0 && t <= 1 && QPointF::dotProduct(off, off) <= half * half;
+                }
+                const bool painted = image.pixel(x, y) == QColor(Qt::blue).rgb();
+                // A centre exactly on the border may go either way.
+                if (painted != inside) {
+                    const qreal near = 1e-9;
+                    const qreal r = std::sqrt(QPointF::dotProduct(e, e));
+                    if (std::abs(r - half) > near)
+                        ++wrong;
+                }
+            }
+        }
+        QCOMPARE(wrong, 0);
+    }
+
+    // Where the pixels cannot be written straight into the image (another format, a colour that
+    // is not opaque), a painter fills the same pixels.
+    void aSegmentIsTheSameWrittenOrPainted_data() { segmentCases(); }
+    void aSegmentIsTheSameWrittenOrPainted()
+    {
+        QFETCH(int, width);
+        QFETCH(QPointF, from);
+        QFETCH(QPointF, to);
+        const QRect clip(0, 0, 180, 140); // short of the image: the clip alone cuts off
+        QImage written(200, 150, QImage::Format_ARGB32_Premultiplied);
+        written.fill(Qt::white);
+        QImage painted(200, 150, QImage::Format_RGB888);
+        painted.fill(Qt::white);
+        QImage blended(200, 150, QImage::Format_RGB32);
+        blended.fill(Qt::white);
+        drawSegment(written, from, to, CanvasPen{Qt::blue, width}, clip);
+        drawSegment(painted, from, to, CanvasPen{Qt::blue, width}, clip);
+        drawSegment(blended, from, to, CanvasPen{QColor(0, 0, 255, 128), width}, clip);
+        QVERIFY(written.pixel(written.width() - 1, written.height() - 1) == QColor(Qt::white).rgb());
+        QCOMPARE(painted.convertToFormat(QImage::Format_ARGB32_Premultiplied), written);
+        // Half-transparent blue over white: the same pixels, each half blue.
+        const QImage mask = written.createMaskFromColor(QColor(Qt::blue).rgb(), Qt::MaskOutColor);
+        const QImage half = blended.createMaskFromColor(QColor(Qt::white).rgb(), Qt::MaskInColor);
+        QCOMPARE(half, mask);
     }
 
     void disabledButtonsRaiseNoClick()

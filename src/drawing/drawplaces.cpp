@@ -156,8 +156,13 @@ void frmDraw::showOwned(QWidget *window)
 bool frmDraw::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == windowHandle() && event->type() == QEvent::Expose &&
-        windowHandle()->isExposed() && !m_waitingToShow.isEmpty())
+        windowHandle()->isExposed()) {
+        // Every event of the window passes through here, each mouse move of a stroke among
+        // them: the watch ends with the wait it is for.
+        windowHandle()->removeEventFilter(this);
+        m_watchingExposure = false;
         showWaitingWindows();
+    }
     return QWidget::eventFilter(watched, event);
 }
 

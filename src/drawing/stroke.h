@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPointF>
 #include <QRect>
+#include <optional>
 
 class QImage;
 
@@ -14,23 +15,29 @@ struct CanvasPen
     int width = 1;
 };
 
-// A painter kept open on an image for many segments, cut off at `clip`: opening a painter costs
-// more than a short segment itself, and a stroke draws one segment at every mouse move. While it
-// is open, nothing else may paint on the image.
+// Draws the segments of strokes into an image, cut off at `clip`. A stroke draws one segment at
+// every mouse move, so a segment is cheap: its pixels are found row by row and written straight
+// into the image where it holds 32-bit pixels at one pixel per unit. Elsewhere (another format, a
+// scaled image, a colour that is not opaque) the same rows go through a painter, opened at the
+// first of them and kept for the rest. While it is open, nothing else may paint on the image.
 class SegmentPainter
 {
 public:
     SegmentPainter(QImage &image, const QRect &clip);
 
     // Draws the line from `from` to `to` and returns the rectangle of pixels it may have touched.
-    // A line whose ends coincide leaves a dot of the pen's width: a zero-length line paints
-    // nothing, so the dot is drawn explicitly.
+    // A line whose ends coincide leaves a dot of the pen's width.
     QRect segment(QPointF from, QPointF to, const CanvasPen &pen);
 
 private:
-    QPainter m_painter;
+    // Fills the pixels `left` to `right` of row `y`, cut off at the clip.
+    void fillRow(int y, int left, int right, const QColor &color);
+
+    QImage &m_image;
     QRect m_clip;
+    bool m_writesPixels = false; // straight into the image, or through m_painter
+    std::optional<QPainter> m_painter;
 };
 
-// One segment drawn with a painter of its own (see SegmentPainter::segment).
+// One segment drawn with a segment painter of its own (see SegmentPainter::segment).
 QRect drawSegment(QImage &image, QPointF from, QPointF to, const CanvasPen &pen, const QRect &clip);

@@ -32,8 +32,8 @@ private:
 };
 
 // The grid over the inner area, stretched to the overlay's size. The picture is kept as its file
-// holds it, 8-bit indexed (0.1 MB), and stretched at each paint: kept stretched, and as a picture
-// of 32-bit pixels besides, it took 1.4 MB.
+// holds it, 8-bit indexed (0.1 MB), and stretched at each paint, which is rare: a label showing
+// it kept it as 32-bit pixels, and copies of its own to stretch it from.
 class GridOverlay final : public QWidget
 {
 public:

@@ -197,7 +197,7 @@ private Q_SLOTS:
         QVERIFY(m_form->rect().contains(QRect(list->mapTo(m_form, QPoint(0, 0)), list->size())));
         // Each panel shows the piece of the window's background that lies under it.
         const QImage back = m_form->grab().toImage();
-        const QImage panel = m_form->picPanel(1)->backdrop().toImage();
+        const QImage panel = m_form->picPanel(1)->backdrop();
         const QPoint at = m_form->picPanel(1)->pos() + QPoint(30, 3);
         QCOMPARE(panel.pixel(at - m_form->picPanel(1)->pos()), back.pixel(at));
         QVERIFY(m_recorder.reports().isEmpty());

@@ -202,8 +202,10 @@ void frmDraw::Form_Resize()
         if (m_backdrop.size() != size() * dpr || m_backdrop.devicePixelRatio() != dpr) {
             const QImage background(QStringLiteral(":/art/background.jpg"));
             if (!background.isNull()) {
-                m_backdrop = QPixmap::fromImage(background.scaled(
-                    size() * dpr, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+                m_backdrop = background
+                                 .scaled(size() * dpr, Qt::IgnoreAspectRatio,
+                                         Qt::SmoothTransformation)
+                                 .convertToFormat(QImage::Format_RGB888);
                 m_backdrop.setDevicePixelRatio(dpr);
             }
         }
@@ -291,7 +293,7 @@ void frmDraw::paintEvent(QPaintEvent *event)
     if (m_backdrop.isNull())
         p.fillRect(event->rect(), kBackColor);
     else
-        p.drawPixmap(QRectF(event->rect()), m_backdrop,
+        p.drawImage(QRectF(event->rect()), m_backdrop,
                      QRectF(QRectF(event->rect()).topLeft() * m_backdrop.devicePixelRatio(),
                             QSizeF(event->rect().size()) * m_backdrop.devicePixelRatio()));
 }

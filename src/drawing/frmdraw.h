@@ -6,7 +6,6 @@
 #include "drawing/toolbutton.h"
 
 #include <QImage>
-#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 #include <array>
@@ -107,7 +106,7 @@ private:
     std::array<vbeButton *, kToolButtonCount> m_vbeButton{};
     std::array<LanguageFlag *, 7> m_imgLang{}; // no flag 5
     HelpMenu *m_mnuHelp = nullptr;
-    QPixmap m_backdrop; // the background stretched over the client area by the last layout pass
+    QImage m_backdrop; // the background stretched over the client area by the last layout pass
     qint16 m_drawActive = 0;
     bool m_marginsMeasured = false;
     bool m_logosStretched = false;

@@ -1,6 +1,7 @@
 #include "drawing/toolbarpanel.h"
 
 #include "base/artcolors.h"
+#include "base/opaquepicture.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -10,16 +11,15 @@ ToolbarPanel::ToolbarPanel(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("picPanel"));
 }
 
-void ToolbarPanel::decorate(const QPixmap &windowBackground, QPoint source)
+void ToolbarPanel::decorate(const QImage &windowBackground, QPoint source)
 {
     const qreal dpr = devicePixelRatioF();
-    QPixmap image(size() * dpr);
+    QImage image = opaquePicture(size() * dpr, QColor(ArtColors::kOlive));
     image.setDevicePixelRatio(dpr);
-    image.fill(QColor(ArtColors::kOlive));
     QPainter p(&image);
     if (!windowBackground.isNull()) {
         const qreal from = windowBackground.devicePixelRatio();
-        p.drawPixmap(QRectF(QPointF(0, 0), QSizeF(size())), windowBackground,
+        p.drawImage(QRectF(QPointF(0, 0), QSizeF(size())), windowBackground,
                      QRectF(QPointF(source) * from, QSizeF(size()) * from));
     }
     const int w = width();
@@ -40,6 +40,6 @@ void ToolbarPanel::paintEvent(QPaintEvent *event)
         return;
     QPainter p(this);
     const qreal dpr = m_image.devicePixelRatio();
-    p.drawPixmap(QRectF(event->rect()), m_image,
+    p.drawImage(QRectF(event->rect()), m_image,
                  QRectF(QRectF(event->rect()).topLeft() * dpr, QSizeF(event->rect().size()) * dpr));
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QPixmap>
+#include <QImage>
 #include <QWidget>
 
 // The toolbar panel of the drawing window: its background is a piece of the window's background
@@ -13,11 +13,11 @@ public:
 
     // Copies the part of `windowBackground` that starts at `source` into the panel and draws the
     // edge over it; with no picture the panel keeps the window's back colour.
-    void decorate(const QPixmap &windowBackground, QPoint source);
+    void decorate(const QImage &windowBackground, QPoint source);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QPixmap m_image;
+    QImage m_image;
 };

@@ -1,5 +1,7 @@
 #include "lessons/backdroppanel.h"
 
+#include "base/opaquepicture.h"
+
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -8,14 +10,13 @@ BackdropPanel::BackdropPanel(QWidget *parent) : QWidget(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void BackdropPanel::setBackdrop(const QPixmap &windowBackground, QPoint source)
+void BackdropPanel::setBackdrop(const QImage &windowBackground, QPoint source)
 {
-    QPixmap image(size());
-    image.fill(Qt::white);
+    QImage image = opaquePicture(size(), Qt::white);
     QPainter p(&image);
     // Drawn whole and shifted, so that a panel reaching past the window's edge still gets an
     // exact copy of what lies under its visible part.
-    p.drawPixmap(-source, windowBackground);
+    p.drawImage(-source, windowBackground);
     p.end();
     m_image = image;
     update();
@@ -27,5 +28,5 @@ void BackdropPanel::paintEvent(QPaintEvent *event)
     if (m_image.isNull())
         p.fillRect(event->rect(), Qt::white);
     else
-        p.drawPixmap(event->rect(), m_image, event->rect());
+        p.drawImage(event->rect(), m_image, event->rect());
 }

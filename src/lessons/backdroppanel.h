@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QPixmap>
+#include <QImage>
 #include <QWidget>
 
 // A button panel of the lesson window. It shows the piece of the window's background that lies
@@ -12,12 +12,12 @@ public:
     explicit BackdropPanel(QWidget *parent = nullptr);
 
     // Copies the part of `windowBackground` under the panel, which starts at `source`, 1:1.
-    void setBackdrop(const QPixmap &windowBackground, QPoint source);
-    const QPixmap &backdrop() const { return m_image; }
+    void setBackdrop(const QImage &windowBackground, QPoint source);
+    const QImage &backdrop() const { return m_image; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QPixmap m_image;
+    QImage m_image;
 };

@@ -7,6 +7,7 @@
 #include "app/langtable.h"
 #include "app/playwav.h"
 #include "base/artcolors.h"
+#include "base/opaquepicture.h"
 #include "base/procedure.h"
 #include "base/stringresource.h"
 #include "controls/vbebutton.h"
@@ -212,8 +213,7 @@ void frmPreview::Form_Resize()
 {
     Procedure proc("frmPreview", "Form_Resize");
     proc.step(10, [this] {
-        QPixmap backdrop(size());
-        backdrop.fill(QColor(ArtColors::kGold));
+        QImage backdrop = opaquePicture(size(), QColor(ArtColors::kGold));
         // The texture is decoded for each pass rather than kept (1 MB).
         const QImage texture(QStringLiteral(":/art/texture.jpg"));
         if (!texture.isNull()) {
@@ -294,7 +294,7 @@ void frmPreview::paintEvent(QPaintEvent *event)
     if (m_backdrop.isNull())
         p.fillRect(event->rect(), QColor(ArtColors::kGold));
     else
-        p.drawPixmap(event->rect(), m_backdrop, event->rect());
+        p.drawImage(event->rect(), m_backdrop, event->rect());
 }
 
 void frmPreview::mousePressEvent(QMouseEvent *event)

@@ -5,7 +5,6 @@
 #include "lessons/pictureclip.h"
 
 #include <QImage>
-#include <QPixmap>
 #include <QPoint>
 #include <QWidget>
 #include <array>
@@ -81,7 +80,7 @@ private:
     std::array<BackdropPanel *, 3> m_picPanel{};
     FileListBox *m_filPics = nullptr;
     std::array<vbeButton *, 9> m_vbeButton{};
-    QPixmap m_backdrop; // the texture stretched over the window by the last resize
+    QImage m_backdrop; // the texture stretched over the window by the last resize
     qint16 m_highestLesson = 0;
     bool m_shownOnce = false;
     WindowMover *m_mover = nullptr;

@@ -4,7 +4,6 @@
 #include "controls/drawedge.h"
 #include "lessons/lessonlayout.h"
 
-#include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -32,6 +31,35 @@ private:
     const QImage &m_image;
 };
 
+// The grid over the inner area, stretched to the overlay's size. The picture is kept as its file
+// holds it, 8-bit indexed (0.1 MB), and stretched at each paint, which is rare: a label showing
+// it kept it as 32-bit pixels, and copies of its own to stretch it from.
+class GridOverlay final : public QWidget
+{
+public:
+    explicit GridOverlay(QWidget *parent)
+        : QWidget(parent), m_grid(QStringLiteral(":/art/grid.gif"))
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (m_grid.isNull() || size().isEmpty())
+            return;
+        const qreal dpr = devicePixelRatioF();
+        QImage stretched = m_grid.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                               .scaled(size() * dpr, Qt::IgnoreAspectRatio,
+                                       Qt::SmoothTransformation);
+        stretched.setDevicePixelRatio(dpr);
+        QPainter p(this);
+        p.drawImage(rect(), stretched);
+    }
+
+private:
+    QImage m_grid;
+};
+
 constexpr int kBorder = LessonLayout::kPreviewBorder;
 
 } // namespace
@@ -41,10 +69,8 @@ PreviewBox::PreviewBox(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("picPreview"));
     m_area = new PreviewArea(m_image, this);
     m_area->move(kBorder, kBorder);
-    m_imgGitter = new QLabel(m_area);
+    m_imgGitter = new GridOverlay(m_area);
     m_imgGitter->setObjectName(QStringLiteral("imgGitter"));
-    m_imgGitter->setScaledContents(true);
-    m_imgGitter->setPixmap(QPixmap(QStringLiteral(":/art/grid.gif")));
     m_imgGitter->hide();
 }
 

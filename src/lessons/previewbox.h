@@ -3,8 +3,6 @@
 #include <QImage>
 #include <QWidget>
 
-class QLabel;
-
 // The lesson preview: a white picture area inside a two-pixel sunken border. What is painted
 // into the area stays until it is painted over; the grid overlay lies on top of it.
 class PreviewBox final : public QWidget
@@ -23,13 +21,13 @@ public:
     // The inner area as it is shown, without the grid.
     const QImage &image() const { return m_image; }
 
-    QLabel *imgGitter() const { return m_imgGitter; }
+    QWidget *imgGitter() const { return m_imgGitter; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     QWidget *m_area;
-    QLabel *m_imgGitter;
+    QWidget *m_imgGitter;
     QImage m_image;
 };

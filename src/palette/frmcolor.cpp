@@ -6,6 +6,7 @@
 #include "app/playwav.h"
 #include "base/artcolors.h"
 #include "base/failure.h"
+#include "base/opaquepicture.h"
 #include "base/procedure.h"
 #include "base/vbcolor.h"
 #include "controls/cpvslider.h"
@@ -188,8 +189,7 @@ void frmColor::Form_Resize()
     Procedure proc("frmColor", "Form_Resize");
     QPainter p;
     proc.step(10, [&] {
-        m_backdrop = QPixmap(size());
-        m_backdrop.fill(QColor(ArtColors::kGold));
+        m_backdrop = opaquePicture(size(), QColor(ArtColors::kGold));
         p.begin(&m_backdrop);
         // The picture is decoded for each pass rather than kept (0.6 MB).
         p.drawImage(rect(), QImage(QStringLiteral(":/art/colorbg.jpg")));
@@ -277,7 +277,7 @@ void frmColor::paintEvent(QPaintEvent *event)
     if (m_backdrop.isNull())
         p.fillRect(event->rect(), QColor(ArtColors::kGold));
     else
-        p.drawPixmap(event->rect(), m_backdrop, event->rect());
+        p.drawImage(event->rect(), m_backdrop, event->rect());
 }
 
 void frmColor::resizeEvent(QResizeEvent *event)

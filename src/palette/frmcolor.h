@@ -2,7 +2,7 @@
 
 #include "base/forms.h"
 
-#include <QPixmap>
+#include <QImage>
 #include <QWidget>
 
 class ColorField;
@@ -26,7 +26,7 @@ public:
     QLabel *lblWidth() const { return m_lblWidth; }
     QLabel *lblFCol() const { return m_lblFCol; }
     vbeButton *closeButton() const { return m_vbeButton; }
-    const QPixmap &backdrop() const { return m_backdrop; }
+    const QImage &backdrop() const { return m_backdrop; }
 
     void Form_Resize();
     void cpvSlider_ValueChanged();
@@ -53,6 +53,6 @@ private:
     QLabel *m_lblWidth = nullptr;
     QLabel *m_lblFCol = nullptr;
     vbeButton *m_vbeButton = nullptr;
-    QPixmap m_backdrop; // what the layout painted: background and the slider's two outlines
+    QImage m_backdrop; // what the layout painted: background and the slider's two outlines
     WindowMover *m_mover = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "controls/languageflag.h"
 #include "drawing/frmdraw.h"
 #include "platform/desktop.h"
+#include "platform/freememory.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -27,6 +28,9 @@ namespace {
 
 constexpr QSize kClientSize(356, 329);
 constexpr int kStartMilliseconds = 2500;
+// How long after the start window goes the memory the start freed is given back: the drawing
+// window and the windows it owns have painted by then.
+constexpr int kGiveBackMs = 1000;
 const QColor kLinkColor(0, 0, 192);
 const QColor kLinkPressed(255, 0, 0);
 const QColor kLinkReleased(0, 0, 255);
@@ -229,6 +233,9 @@ void frmInfo::cmdOK_Click()
         Allgemein::DrawWindowShown = kTrue;
     }
     unload();
+    // Once the windows have painted, what the start decoded and dropped (this window's pictures,
+    // the backgrounds before they were stretched) goes back to the system.
+    QTimer::singleShot(kGiveBackMs, qApp, &releaseFreeMemory);
 }
 
 void frmInfo::reject()

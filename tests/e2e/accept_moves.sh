@@ -73,8 +73,7 @@ for width in 1 5 50; do
     # The canvas lies at (219, 160) at the design size; the lesson window covers its left part.
     zigzags_complete $((X + 219 + 250)) $((Y + 160 + 40)) "design-$width"
     wmctrl -r "Malvora V" -b add,maximized_vert,maximized_horz
-    maximised() { window_geometry "$WIN" && [ "$WIDTH" -ge 1200 ]; }
-    eventually maximised || fail "the window did not maximise: ${WIDTH}x$HEIGHT"
+    eventually spans_screen "$WIN" || fail "the window did not maximise: ${WIDTH}x$HEIGHT at $X"
     zigzags_complete $((X + WIDTH / 2 + 50)) $((Y + HEIGHT / 3)) "maximised-$width"
     end_program || fail "the program did not end"
     pass "every corner of zigzags sent back to back drawn at pen width $width, design size and maximised"

@@ -116,6 +116,14 @@ wait_window() {
 }
 
 # Sets X, Y (the client area's position on the screen), WIDTH and HEIGHT of window $1.
+# The window $1 spans the screen's width from its left edge. The window manager moves and resizes
+# a window it maximises one after the other: a geometry read in between has the new width at the
+# old place.
+spans_screen() {
+    window_geometry "$1" || return 1
+    [ "$X" = 0 ] && [ "$WIDTH" = "$(xwininfo -root | awk '/^ *Width:/ {print $2}')" ]
+}
+
 window_geometry() {
     local info
     info=$(xwininfo -id "$1") || return 1

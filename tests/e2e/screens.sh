@@ -146,8 +146,7 @@ for SIZE in 1024x600 1366x768 1920x1080 1280x1024; do
     if [ "$OPENED" = 829x624 ]; then
         wmctrl -r "Malvora V" -b add,maximized_vert,maximized_horz
         wait_state _NET_WM_STATE_MAXIMIZED
-        screen_wide() { window_geometry "$DRAW"; [ "$WIDTH" = "$SW" ]; }
-        eventually screen_wide
+        eventually spans_screen "$DRAW"
         check_state maximised
     fi
     [ -n "${MALVORA_SHOTS:-}" ] && cp "$WORK/$SIZE"-*.png "$MALVORA_SHOTS/"

@@ -43,37 +43,58 @@ Row dotRow(int y, QPointF centre, int width, const QRect &bounds)
     return pixelsBetween(centre.x() - half, centre.x() + half, bounds);
 }
 
-// Where c * x + k lies in [lo, hi], for the x of a row: all of it, none, or an interval.
-bool solve(qreal c, qreal k, qreal lo, qreal hi, qreal &from, qreal &to)
+// The body of the line from `a` to `b` of `width` with flat ends: the points within half the
+// width of the line and between its two ends; none where the ends coincide. What does not change
+// from row to row is worked out once.
+class Body
 {
-    if (std::abs(c) < 1e-12)
-        return k >= lo && k <= hi; // the row lies wholly inside or wholly outside
-    qreal a = (lo - k) / c;
-    qreal b = (hi - k) / c;
-    if (a > b)
-        std::swap(a, b);
-    from = std::max(from, a);
-    to = std::min(to, b);
-    return from <= to;
-}
+public:
+    Body(QPointF a, QPointF b, int width)
+        : m_a(a), m_half(width / 2.0), m_length(std::hypot(b.x() - a.x(), b.y() - a.y()))
+    {
+        if (m_length > 0) {
+            m_along = (b - a) / m_length;
+            m_across = QPointF(-m_along.y(), m_along.x());
+        }
+    }
 
-// The part of row `y` covered by the body of the line from `a` to `b` of `width` with flat ends:
-// the pixels whose centres lie within half the width of the line and between its two ends.
-Row bodyRow(int y, QPointF a, QPointF b, int width, const QRect &bounds)
-{
-    const QPointF d = b - a;
-    const qreal length = std::hypot(d.x(), d.y());
-    const QPointF along = d / length;
-    const QPointF across(-along.y(), along.x());
-    const qreal cy = y + 0.5 - a.y();
-    const qreal half = width / 2.0;
-    qreal from = -1e18, to = 1e18;
-    // Measured from a: across the line within half the width, along it between 0 and length.
-    if (!solve(across.x(), across.y() * cy - across.x() * a.x(), -half, half, from, to) ||
-        !solve(along.x(), along.y() * cy - along.x() * a.x(), 0, length, from, to))
-        return {};
-    return pixelsBetween(from, to, bounds);
-}
+    // The part of row `y` it covers: the pixels whose centres lie inside it.
+    Row row(int y, const QRect &bounds) const
+    {
+        if (m_length <= 0)
+            return {};
+        const qreal cy = y + 0.5 - m_a.y();
+        qreal from = -1e18, to = 1e18;
+        // Measured from a: across the line within half the width, along it between 0 and length.
+        if (!solve(m_across.x(), m_across.y() * cy - m_across.x() * m_a.x(), -m_half, m_half,
+                   from, to) ||
+            !solve(m_along.x(), m_along.y() * cy - m_along.x() * m_a.x(), 0, m_length, from, to))
+            return {};
+        return pixelsBetween(from, to, bounds);
+    }
+
+private:
+    // Narrows [from, to] to where c * x + k lies in [lo, hi], for the x of a row; false where
+    // nothing is left.
+    static bool solve(qreal c, qreal k, qreal lo, qreal hi, qreal &from, qreal &to)
+    {
+        if (std::abs(c) < 1e-12)
+            return k >= lo && k <= hi; // the row lies wholly inside or wholly outside
+        qreal p = (lo - k) / c;
+        qreal q = (hi - k) / c;
+        if (p > q)
+            std::swap(p, q);
+        from = std::max(from, p);
+        to = std::min(to, q);
+        return from <= to;
+    }
+
+    QPointF m_a;
+    qreal m_half;
+    qreal m_length;
+    QPointF m_along;
+    QPointF m_across;
+};
 
 bool writable(const QImage &image)
 {
@@ -90,24 +111,23 @@ bool writable(const QImage &image)
 } // namespace
 
 SegmentPainter::SegmentPainter(QImage &image, const QRect &clip)
-    : m_image(image), m_clip(clip), m_writesPixels(writable(image))
+    : m_image(image), m_clip(clip), m_writesPixels(writable(image)),
+      // At one pixel per unit the clip is in the image's own pixels.
+      m_pixelClip(clip & image.rect())
 {
 }
 
-void SegmentPainter::fillRow(int y, int left, int right, const QColor &color)
+void SegmentPainter::fillRow(int y, int left, int right)
 {
-    if (m_writesPixels && color.alpha() == 255) {
-        // At one pixel per unit the clip is in the image's own pixels.
-        const QRect within = m_clip & m_image.rect();
-        if (y < within.top() || y > within.bottom())
+    if (m_direct) {
+        if (y < m_pixelClip.top() || y > m_pixelClip.bottom())
             return;
-        left = std::max(left, within.left());
-        right = std::min(right, within.right());
+        left = std::max(left, m_pixelClip.left());
+        right = std::min(right, m_pixelClip.right());
         if (left > right)
             return;
-        // An opaque colour is the same 32-bit value in each of these formats.
-        auto *pixels = reinterpret_cast<QRgb *>(m_image.scanLine(y));
-        std::fill(pixels + left, pixels + right + 1, color.rgba());
+        auto *pixels = reinterpret_cast<QRgb *>(m_bits + y * m_bytesPerLine);
+        std::fill(pixels + left, pixels + right + 1, m_value);
         return;
     }
     if (!m_painter) {
@@ -115,12 +135,20 @@ void SegmentPainter::fillRow(int y, int left, int right, const QColor &color)
         m_painter->setClipRect(m_clip);
         m_painter->setRenderHint(QPainter::Antialiasing, false);
     }
-    m_painter->fillRect(QRect(left, y, right - left + 1, 1), color);
+    m_painter->fillRect(QRect(left, y, right - left + 1, 1), m_color);
 }
 
 QRect SegmentPainter::segment(QPointF from, QPointF to, const CanvasPen &pen)
 {
     const int width = std::max(1, pen.width);
+    m_color = pen.color;
+    m_direct = m_writesPixels && pen.color.alpha() == 255;
+    if (m_direct) {
+        // An opaque colour is the same 32-bit value in each of these formats.
+        m_value = pen.color.rgba();
+        m_bits = m_image.bits();
+        m_bytesPerLine = m_image.bytesPerLine();
+    }
     const QPointF a = penCentre(from, width);
     const QPointF b = penCentre(to, width);
     // The body of the line with flat ends, and a round dot at its end: its start is the dot the
@@ -129,17 +157,18 @@ QRect SegmentPainter::segment(QPointF from, QPointF to, const CanvasPen &pen)
     const int top = int(std::floor(std::max(std::min(a.y(), b.y()) - reach, qreal(m_clip.top()))));
     const int bottom =
         int(std::ceil(std::min(std::max(a.y(), b.y()) + reach, qreal(m_clip.bottom()))));
+    const Body body(a, b, width);
     for (int y = top; y <= bottom; ++y) {
         const Row dot = dotRow(y, b, width, m_clip);
-        const Row body = a != b ? bodyRow(y, a, b, width, m_clip) : Row{};
+        const Row line = body.row(y, m_clip);
         // Both are convex and meet at b: where a row crosses both, their pixels join up.
-        if (body.first > body.last) {
+        if (line.first > line.last) {
             if (dot.first <= dot.last)
-                fillRow(y, dot.first, dot.last, pen.color);
+                fillRow(y, dot.first, dot.last);
         } else if (dot.first > dot.last) {
-            fillRow(y, body.first, body.last, pen.color);
+            fillRow(y, line.first, line.last);
         } else {
-            fillRow(y, std::min(body.first, dot.first), std::max(body.last, dot.last), pen.color);
+            fillRow(y, std::min(line.first, dot.first), std::max(line.last, dot.last));
         }
     }
 

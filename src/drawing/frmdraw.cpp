@@ -3,6 +3,7 @@
 #include "app/allgemein.h"
 #include "app/playwav.h"
 #include "base/artcolors.h"
+#include "base/opaquepicture.h"
 #include "base/procedure.h"
 #include "base/vbcolor.h"
 #include "controls/languageflag.h"
@@ -293,9 +294,9 @@ void frmDraw::paintEvent(QPaintEvent *event)
     if (m_backdrop.isNull())
         p.fillRect(event->rect(), kBackColor);
     else
-        p.drawImage(QRectF(event->rect()), m_backdrop,
-                     QRectF(QRectF(event->rect()).topLeft() * m_backdrop.devicePixelRatio(),
-                            QSizeF(event->rect().size()) * m_backdrop.devicePixelRatio()));
+        drawPicturePart(p, QRectF(event->rect()), m_backdrop,
+                        QRectF(QRectF(event->rect()).topLeft() * m_backdrop.devicePixelRatio(),
+                               QSizeF(event->rect().size()) * m_backdrop.devicePixelRatio()));
 }
 
 void frmDraw::closeEvent(QCloseEvent *event)

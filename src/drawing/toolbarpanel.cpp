@@ -14,13 +14,14 @@ ToolbarPanel::ToolbarPanel(QWidget *parent) : QWidget(parent)
 void ToolbarPanel::decorate(const QImage &windowBackground, QPoint source)
 {
     const qreal dpr = devicePixelRatioF();
-    QImage image = opaquePicture(size() * dpr, QColor(ArtColors::kOlive));
+    QImage image(size() * dpr, QImage::Format_RGB32);
+    image.fill(QColor(ArtColors::kOlive));
     image.setDevicePixelRatio(dpr);
     QPainter p(&image);
     if (!windowBackground.isNull()) {
         const qreal from = windowBackground.devicePixelRatio();
-        p.drawImage(QRectF(QPointF(0, 0), QSizeF(size())), windowBackground,
-                     QRectF(QPointF(source) * from, QSizeF(size()) * from));
+        drawPicturePart(p, QRectF(QPointF(0, 0), QSizeF(size())), windowBackground,
+                        QRectF(QPointF(source) * from, QSizeF(size()) * from));
     }
     const int w = width();
     const int h = height();

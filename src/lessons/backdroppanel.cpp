@@ -12,11 +12,13 @@ BackdropPanel::BackdropPanel(QWidget *parent) : QWidget(parent)
 
 void BackdropPanel::setBackdrop(const QImage &windowBackground, QPoint source)
 {
-    QImage image = opaquePicture(size(), Qt::white);
+    QImage image(size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
     QPainter p(&image);
-    // Drawn whole and shifted, so that a panel reaching past the window's edge still gets an
-    // exact copy of what lies under its visible part.
-    p.drawImage(-source, windowBackground);
+    // A panel reaching past the window's edge still gets an exact copy of what lies under its
+    // visible part.
+    drawPicturePart(p, QRectF(QPointF(0, 0), QSizeF(size())), windowBackground,
+                    QRectF(source, QSizeF(size())));
     p.end();
     m_image = image;
     update();

@@ -294,7 +294,7 @@ void frmPreview::paintEvent(QPaintEvent *event)
     if (m_backdrop.isNull())
         p.fillRect(event->rect(), QColor(ArtColors::kGold));
     else
-        p.drawImage(event->rect(), m_backdrop, event->rect());
+        drawPicturePart(p, event->rect(), m_backdrop, event->rect());
 }
 
 void frmPreview::mousePressEvent(QMouseEvent *event)

@@ -277,7 +277,7 @@ void frmColor::paintEvent(QPaintEvent *event)
     if (m_backdrop.isNull())
         p.fillRect(event->rect(), QColor(ArtColors::kGold));
     else
-        p.drawImage(event->rect(), m_backdrop, event->rect());
+        drawPicturePart(p, event->rect(), m_backdrop, event->rect());
 }
 
 void frmColor::resizeEvent(QResizeEvent *event)

@@ -21,6 +21,14 @@ struct Row
     int first = 1, last = 0;
 };
 
+// The largest whole number not above `v`, for values well within the range of int (this runs for
+// every row of every segment, and the library's floor is a call).
+int floorOf(qreal v)
+{
+    const int i = int(v);
+    return i > v ? i - 1 : i;
+}
+
 Row pixelsBetween(qreal from, qreal to, const QRect &bounds)
 {
     // Bounded before the conversion: a line almost parallel to the row gives far-off ends.
@@ -28,7 +36,8 @@ Row pixelsBetween(qreal from, qreal to, const QRect &bounds)
     const qreal hi = std::min(to, qreal(bounds.right()) + 2);
     if (hi < lo)
         return {};
-    return {int(std::ceil(lo - 0.5)), int(std::floor(hi - 0.5))};
+    // The first centre at or after lo, the last at or before hi.
+    return {-floorOf(0.5 - lo), floorOf(hi - 0.5)};
 }
 
 // The part of row `y` covered by the round dot of `width` centred at `centre`: every pixel whose
@@ -50,11 +59,13 @@ class Body
 {
 public:
     Body(QPointF a, QPointF b, int width)
-        : m_a(a), m_half(width / 2.0), m_length(std::hypot(b.x() - a.x(), b.y() - a.y()))
+        : m_half(width / 2.0), m_length(std::hypot(b.x() - a.x(), b.y() - a.y())), m_ay(a.y())
     {
         if (m_length > 0) {
-            m_along = (b - a) / m_length;
-            m_across = QPointF(-m_along.y(), m_along.x());
+            const QPointF along = (b - a) / m_length;
+            const QPointF across(-along.y(), along.x());
+            m_across = Bound(across, a);
+            m_along = Bound(along, a);
         }
     }
 
@@ -63,37 +74,52 @@ public:
     {
         if (m_length <= 0)
             return {};
-        const qreal cy = y + 0.5 - m_a.y();
+        const qreal cy = y + 0.5 - m_ay;
         qreal from = -1e18, to = 1e18;
         // Measured from a: across the line within half the width, along it between 0 and length.
-        if (!solve(m_across.x(), m_across.y() * cy - m_across.x() * m_a.x(), -m_half, m_half,
-                   from, to) ||
-            !solve(m_along.x(), m_along.y() * cy - m_along.x() * m_a.x(), 0, m_length, from, to))
+        if (!m_across.narrow(cy, -m_half, m_half, from, to) ||
+            !m_along.narrow(cy, 0, m_length, from, to))
             return {};
         return pixelsBetween(from, to, bounds);
     }
 
 private:
-    // Narrows [from, to] to where c * x + k lies in [lo, hi], for the x of a row; false where
-    // nothing is left.
-    static bool solve(qreal c, qreal k, qreal lo, qreal hi, qreal &from, qreal &to)
+    // How far a point lies from a in one direction `d`: d.x * x + d.y * (y - a.y) - d.x * a.x,
+    // for the x and the (y - a.y) of a row.
+    struct Bound
     {
-        if (std::abs(c) < 1e-12)
-            return k >= lo && k <= hi; // the row lies wholly inside or wholly outside
-        qreal p = (lo - k) / c;
-        qreal q = (hi - k) / c;
-        if (p > q)
-            std::swap(p, q);
-        from = std::max(from, p);
-        to = std::min(to, q);
-        return from <= to;
-    }
+        Bound() = default;
+        Bound(QPointF d, QPointF a)
+            : dx(d.x()), dy(d.y()), offset(-d.x() * a.x()), parallel(std::abs(d.x()) < 1e-12)
+        {
+        }
 
-    QPointF m_a;
+        // Narrows [from, to] to the x where the distance lies in [lo, hi]; false where nothing is
+        // left.
+        bool narrow(qreal cy, qreal lo, qreal hi, qreal &from, qreal &to) const
+        {
+            const qreal k = dy * cy + offset;
+            if (parallel)
+                return k >= lo && k <= hi; // the row lies wholly inside or wholly outside
+            // Divided, not multiplied by the inverse: a centre exactly on the edge stays on it.
+            qreal p = (lo - k) / dx;
+            qreal q = (hi - k) / dx;
+            if (p > q)
+                std::swap(p, q);
+            from = std::max(from, p);
+            to = std::min(to, q);
+            return from <= to;
+        }
+
+        qreal dx = 0, dy = 0, offset = 0;
+        bool parallel = true;
+    };
+
     qreal m_half;
     qreal m_length;
-    QPointF m_along;
-    QPointF m_across;
+    qreal m_ay;
+    Bound m_across;
+    Bound m_along;
 };
 
 bool writable(const QImage &image)

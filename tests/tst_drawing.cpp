@@ -285,17 +285,7 @@ private Q_SLOTS:
         QCOMPARE(canvas()->image().pixelColor(300, 200), QColor(255, 0, 0));
     }
 
-    void everyPaintedPixelLiesInTheReportedRectangle_data()
-    {
-        QTest::addColumn<int>("width");
-        QTest::addColumn<QPointF>("from");
-        QTest::addColumn<QPointF>("to");
-        QTest::newRow("thin diagonal") << 1 << QPointF(10, 10) << QPointF(90, 70);
-        QTest::newRow("wide horizontal") << 50 << QPointF(60, 60) << QPointF(140, 60);
-        QTest::newRow("odd width backwards") << 7 << QPointF(150, 90) << QPointF(20.5, 30.5);
-        QTest::newRow("wide dot") << 33 << QPointF(100, 100) << QPointF(100, 100);
-        QTest::newRow("clipped at the edge") << 20 << QPointF(5, 5) << QPointF(-40, 5);
-    }
+    void everyPaintedPixelLiesInTheReportedRectangle_data() { segmentCases(); }
     void everyPaintedPixelLiesInTheReportedRectangle()
     {
         QFETCH(int, width);
@@ -316,7 +306,7 @@ private Q_SLOTS:
     }
 
     // Segments in every direction, the pen's widths from thin to the widest, and the canvas's
-    // edge: the cases both tests below draw.
+    // edge: the cases the segment tests draw.
     static void segmentCases()
     {
         QTest::addColumn<int>("width");
@@ -330,6 +320,9 @@ private Q_SLOTS:
         QTest::newRow("one pixel on") << 9 << QPointF(100, 100) << QPointF(101, 101);
         QTest::newRow("a dot") << 3 << QPointF(100, 100) << QPointF(100, 100);
         QTest::newRow("over the edge") << 20 << QPointF(5, 5) << QPointF(-40, 25);
+        QTest::newRow("wide horizontal") << 50 << QPointF(60, 60) << QPointF(140, 60);
+        QTest::newRow("wide dot") << 33 << QPointF(100, 100) << QPointF(100, 100);
+        QTest::newRow("along the edge") << 20 << QPointF(5, 5) << QPointF(-40, 5);
     }
 
     // A segment is a line of the pen's width with a flat start and a round dot at its end: a

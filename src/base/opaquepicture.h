@@ -8,9 +8,11 @@
 
 // The large pictures kept behind a window's controls (its background stretched to the window) are
 // opaque: three bytes a pixel show them exactly, where a pixmap takes four.
+inline constexpr QImage::Format kOpaquePictureFormat = QImage::Format_RGB888;
+
 inline QImage opaquePicture(QSize size, const QColor &fill)
 {
-    QImage picture(size, QImage::Format_RGB888);
+    QImage picture(size, kOpaquePictureFormat);
     picture.fill(fill);
     return picture;
 }

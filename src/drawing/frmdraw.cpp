@@ -206,7 +206,7 @@ void frmDraw::Form_Resize()
                 m_backdrop = background
                                  .scaled(size() * dpr, Qt::IgnoreAspectRatio,
                                          Qt::SmoothTransformation)
-                                 .convertToFormat(QImage::Format_RGB888);
+                                 .convertToFormat(kOpaquePictureFormat);
                 m_backdrop.setDevicePixelRatio(dpr);
             }
         }

@@ -122,6 +122,17 @@ private:
     Bound m_along;
 };
 
+// The pixels of both rows: the two meet where a row crosses both, for the body and the dot are
+// convex and touch at the segment's end.
+Row joined(Row a, Row b)
+{
+    if (a.first > a.last)
+        return b;
+    if (b.first > b.last)
+        return a;
+    return {std::min(a.first, b.first), std::max(a.last, b.last)};
+}
+
 bool writable(const QImage &image)
 {
     switch (image.format()) {
@@ -143,17 +154,19 @@ SegmentPainter::SegmentPainter(QImage &image, const QRect &clip)
 {
 }
 
-void SegmentPainter::fillRow(int y, int left, int right)
+void SegmentPainter::fillRow(const Fill &fill, int y, int left, int right)
 {
-    if (m_direct) {
+    if (left > right)
+        return;
+    if (fill.direct) {
         if (y < m_pixelClip.top() || y > m_pixelClip.bottom())
             return;
         left = std::max(left, m_pixelClip.left());
         right = std::min(right, m_pixelClip.right());
         if (left > right)
             return;
-        auto *pixels = reinterpret_cast<QRgb *>(m_bits + y * m_bytesPerLine);
-        std::fill(pixels + left, pixels + right + 1, m_value);
+        auto *pixels = reinterpret_cast<QRgb *>(fill.bits + y * fill.bytesPerLine);
+        std::fill(pixels + left, pixels + right + 1, fill.value);
         return;
     }
     if (!m_painter) {
@@ -161,19 +174,19 @@ void SegmentPainter::fillRow(int y, int left, int right)
         m_painter->setClipRect(m_clip);
         m_painter->setRenderHint(QPainter::Antialiasing, false);
     }
-    m_painter->fillRect(QRect(left, y, right - left + 1, 1), m_color);
+    m_painter->fillRect(QRect(left, y, right - left + 1, 1), fill.color);
 }
 
 QRect SegmentPainter::segment(QPointF from, QPointF to, const CanvasPen &pen)
 {
     const int width = std::max(1, pen.width);
-    m_color = pen.color;
-    m_direct = m_writesPixels && pen.color.alpha() == 255;
-    if (m_direct) {
+    Fill fill{pen.color};
+    fill.direct = m_writesPixels && pen.color.alpha() == 255;
+    if (fill.direct) {
         // An opaque colour is the same 32-bit value in each of these formats.
-        m_value = pen.color.rgba();
-        m_bits = m_image.bits();
-        m_bytesPerLine = m_image.bytesPerLine();
+        fill.value = pen.color.rgba();
+        fill.bits = m_image.bits();
+        fill.bytesPerLine = m_image.bytesPerLine();
     }
     const QPointF a = penCentre(from, width);
     const QPointF b = penCentre(to, width);
@@ -185,17 +198,8 @@ QRect SegmentPainter::segment(QPointF from, QPointF to, const CanvasPen &pen)
         int(std::ceil(std::min(std::max(a.y(), b.y()) + reach, qreal(m_clip.bottom()))));
     const Body body(a, b, width);
     for (int y = top; y <= bottom; ++y) {
-        const Row dot = dotRow(y, b, width, m_clip);
-        const Row line = body.row(y, m_clip);
-        // Both are convex and meet at b: where a row crosses both, their pixels join up.
-        if (line.first > line.last) {
-            if (dot.first <= dot.last)
-                fillRow(y, dot.first, dot.last);
-        } else if (dot.first > dot.last) {
-            fillRow(y, line.first, line.last);
-        } else {
-            fillRow(y, std::min(line.first, dot.first), std::max(line.last, dot.last));
-        }
+        const Row row = joined(body.row(y, m_clip), dotRow(y, b, width, m_clip));
+        fillRow(fill, y, row.first, row.last);
     }
 
     const int pad = width / 2 + 2;

@@ -30,21 +30,25 @@ public:
     QRect segment(QPointF from, QPointF to, const CanvasPen &pen);
 
 private:
-    // Fills the pixels `left` to `right` of row `y` in the colour of the segment being drawn,
-    // cut off at the clip.
-    void fillRow(int y, int left, int right);
+    // How the segment being drawn fills its rows: its colour, and where its pixels go when they
+    // are written straight.
+    struct Fill
+    {
+        QColor color;
+        bool direct = false;
+        QRgb value = 0;
+        uchar *bits = nullptr;
+        qsizetype bytesPerLine = 0;
+    };
+
+    // Fills the pixels `left` to `right` of row `y`, cut off at the clip.
+    void fillRow(const Fill &fill, int y, int left, int right);
 
     QImage &m_image;
     QRect m_clip;
     bool m_writesPixels = false; // straight into the image, or through m_painter
     QRect m_pixelClip; // the clip within the image, where pixels are written straight
     std::optional<QPainter> m_painter;
-    // The segment being drawn: its colour, and where its pixels go when they are written.
-    QColor m_color;
-    bool m_direct = false;
-    QRgb m_value = 0;
-    uchar *m_bits = nullptr;
-    qsizetype m_bytesPerLine = 0;
 };
 
 // One segment drawn with a segment painter of its own (see SegmentPainter::segment).

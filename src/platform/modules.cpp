@@ -52,11 +52,14 @@ void *Loader::load(const QString &file, QString *why) const
 
 void *Loader::get()
 {
+    // A module once loaded is kept: the module folder, which is looked up on the disk, is not
+    // looked up again at every sound.
+    if (m_loaded && m_loadedChosen == fileChosen() &&
+        (!m_loadedChosen || m_loadedFile == m_chosenFile))
+        return m_loaded;
     const QString file = fileChosen() ? m_chosenFile
                                       : ProgramFolders::moduleFolder() + QLatin1Char('/')
                                             + QString::fromLatin1(m_kind.fileName);
-    if (m_loaded && m_loadedFile == file)
-        return m_loaded;
     QString why;
     void *loaded = load(file, &why);
     if (!loaded) {
@@ -68,6 +71,7 @@ void *Loader::get()
     }
     m_loaded = loaded;
     m_loadedFile = file;
+    m_loadedChosen = fileChosen();
     return loaded;
 }
 

@@ -39,12 +39,14 @@ public:
 
     void setFile(const QString &file) { m_chosenFile = file; }
     bool fileChosen() const { return !m_chosenFile.isEmpty(); }
+    const Kind &kind() const { return m_kind; }
 
 private:
     Kind m_kind;
     Call m_call;
     QString m_chosenFile; // set by tests
     QString m_loadedFile; // the module loaded so far
+    bool m_loadedChosen = false; // whether that was the chosen file or the module folder's
     void *m_loaded = nullptr;
     QString m_toldFile; // the file whose failure to load was said last
 };
@@ -58,9 +60,7 @@ public:
 
     // `linkedIn`: the entry where the module's code is linked into the executable itself (the
     // tests, the benchmarks: a weak symbol, null in the program), used in place of loading.
-    Module(const Kind &kind, Entry linkedIn) : m_loader(kind, &call), m_kind(kind), m_linkedIn(linkedIn)
-    {
-    }
+    Module(const Kind &kind, Entry linkedIn) : m_loader(kind, &call), m_linkedIn(linkedIn) {}
 
     // The interface, loaded at the first call (or the linked-in code's, unless a file was chosen);
     // null when the module is missing or cannot be loaded, the reason said once on the
@@ -68,7 +68,7 @@ public:
     Interface *get()
     {
         if (m_linkedIn && !m_loader.fileChosen())
-            return m_linkedIn(m_kind.version);
+            return m_linkedIn(m_loader.kind().version);
         return static_cast<Interface *>(m_loader.get());
     }
 
@@ -88,7 +88,6 @@ private:
     }
 
     Loader m_loader;
-    Kind m_kind;
     Entry m_linkedIn;
 };
 

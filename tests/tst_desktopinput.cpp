@@ -106,7 +106,7 @@ private Q_SLOTS:
 
     void init()
     {
-        canvas()->setBackgroundPicture(QImage());
+        canvas()->clear();
         canvas()->setPenColor(Qt::red);
         canvas()->setPenWidth(5);
         button(ToolButton::Undo)->setEnabled(false);

@@ -238,42 +238,43 @@ private Q_SLOTS:
         canvas()->resize(size);
     }
 
-    // After an undo, a clear shows exactly the restored picture, and white where the canvas has
-    // grown past it since: nothing drawn after the undo stays, not even along the picture's edges.
-    void aClearAfterUndoShowsExactlyTheRestoredPicture()
+    // Undo shows exactly the snapshot, and white where the canvas has grown past it since the
+    // stroke began: nothing of the stroke stays, not even along the snapshot's edges. A clear
+    // after the undo leaves the whole canvas white.
+    void undoShowsExactlyTheSnapshotAndAClearAfterItLeavesWhite()
     {
         const QSize size = canvas()->size();
-        const auto stroke = [this](QPoint from, QPoint to) {
-            QTest::mousePress(canvas(), Qt::LeftButton, {}, from);
-            QTest::mouseMove(canvas(), to);
-            QTest::mouseRelease(canvas(), Qt::LeftButton, {}, to);
-        };
-        stroke(QPoint(20, 20), QPoint(200, 100));
+        QTest::mousePress(canvas(), Qt::LeftButton, {}, QPoint(20, 20));
+        QTest::mouseMove(canvas(), QPoint(200, 100));
+        QTest::mouseRelease(canvas(), Qt::LeftButton, {}, QPoint(200, 100));
         const QImage restored = canvas()->image();
-        stroke(QPoint(30, 200), QPoint(300, 250));
-        m_form->vbeButton_Click(int(ToolButton::Undo));
-        QCOMPARE(canvas()->image(), restored);
-        // Strokes along every edge of the picture, then a canvas larger than the picture.
+        // One stroke along every edge of the canvas, which grows while it is drawn.
         canvas()->setPenColor(Qt::blue);
         const int r = size.width() - 1, b = size.height() - 1;
-        stroke(QPoint(0, 0), QPoint(r, 0));
-        stroke(QPoint(r, 0), QPoint(r, b));
-        stroke(QPoint(r, b), QPoint(0, b));
-        stroke(QPoint(0, b), QPoint(0, 0));
+        QTest::mousePress(canvas(), Qt::LeftButton, {}, QPoint(0, 0));
+        for (QPoint to :
+             {QPoint(r, 0), QPoint(r, b), QPoint(0, b), QPoint(0, 0), QPoint(r - 5, b - 5)})
+            QTest::mouseMove(canvas(), to);
         canvas()->resize(size + QSize(40, 30));
-        stroke(QPoint(r - 5, b - 5), QPoint(r + 30, b + 20));
+        QTest::mouseMove(canvas(), QPoint(r + 30, b + 20));
+        QTest::mouseRelease(canvas(), Qt::LeftButton, {}, QPoint(r + 30, b + 20));
+        m_form->vbeButton_Click(int(ToolButton::Undo));
+        const auto wrongPixels = [](const QImage &image, const QImage &expected) {
+            int wrong = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const QRgb want =
+                        expected.rect().contains(x, y) ? expected.pixel(x, y) : qRgb(255, 255, 255);
+                    wrong += (image.pixel(x, y) & 0xFFFFFF) != (want & 0xFFFFFF);
+                }
+            return wrong;
+        };
+        const int wrongAfterUndo = wrongPixels(canvas()->image(), restored);
         canvas()->clear();
-        const QImage cleared = canvas()->image();
-        int wrong = 0;
-        for (int y = 0; y < cleared.height(); ++y)
-            for (int x = 0; x < cleared.width(); ++x) {
-                const QRgb expected =
-                    restored.rect().contains(x, y) ? restored.pixel(x, y) : qRgb(255, 255, 255);
-                wrong += (cleared.pixel(x, y) & 0xFFFFFF) != (expected & 0xFFFFFF);
-            }
+        const int wrongAfterClear = wrongPixels(canvas()->image(), QImage());
         canvas()->resize(size);
-        canvas()->setBackgroundPicture(QImage());
-        QCOMPARE(wrong, 0);
+        QCOMPARE(wrongAfterUndo, 0);
+        QCOMPARE(wrongAfterClear, 0);
     }
 
     void shrinkingAndGrowingKeepsTheDrawing()
@@ -386,7 +387,8 @@ private Q_SLOTS:
         drawSegment(written, from, to, CanvasPen{Qt::blue, width}, clip);
         drawSegment(painted, from, to, CanvasPen{Qt::blue, width}, clip);
         drawSegment(blended, from, to, CanvasPen{QColor(0, 0, 255, 128), width}, clip);
-        QVERIFY(written.pixel(written.width() - 1, written.height() - 1) == QColor(Qt::white).rgb());
+        QVERIFY(written.pixel(written.width() - 1, written.height() - 1) ==
+                QColor(Qt::white).rgb());
         QCOMPARE(painted.convertToFormat(QImage::Format_ARGB32_Premultiplied), written);
         // Half-transparent blue over white: the same pixels, each half blue.
         const QImage mask = written.createMaskFromColor(QColor(Qt::blue).rgb(), Qt::MaskOutColor);

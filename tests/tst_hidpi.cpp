@@ -69,7 +69,7 @@ private Q_SLOTS:
 
     void init()
     {
-        canvas()->setBackgroundPicture(QImage());
+        canvas()->clear();
         canvas()->setPenColor(Qt::red);
         canvas()->setPenWidth(5);
     }

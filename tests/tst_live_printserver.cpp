@@ -268,7 +268,7 @@ private Q_SLOTS:
     void thePrintedPageShowsTheDrawingAndTheFooter()
     {
         DrawingCanvas *canvas = m_form->picBild();
-        canvas->setBackgroundPicture(quarters(canvas->image().size()));
+        canvas->restore(quarters(canvas->image().size()));
         QTest::mouseClick(m_form->button(ToolButton::Print), Qt::LeftButton);
         QVERIFY2(m_recorder.reports().isEmpty(), qPrintable(m_recorder.briefs().join(", ")));
         // Each margin is the printer's border in whole millimetres plus 1: never 0 with a
@@ -363,7 +363,7 @@ private Q_SLOTS:
         DrawingCanvas *canvas = m_form->picBild();
         QImage white(canvas->image().size(), QImage::Format_RGB32);
         white.fill(Qt::white);
-        canvas->setBackgroundPicture(white);
+        canvas->restore(white);
         canvas->setPenColor(QColor(0, 0, 220));
         canvas->setPenWidth(40);
         canvas->dotAt(QPointF(canvas->width() / 4.0, canvas->height() / 2.0));

@@ -115,7 +115,7 @@ private Q_SLOTS:
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             loadForm();
         }
-        canvas()->setBackgroundPicture(QImage());
+        canvas()->clear();
         button(ToolButton::Undo)->setEnabled(false);
         Allgemein::SoundOn = kFalse;
         Allgemein::currentPicturePath.clear();
@@ -414,19 +414,23 @@ private Q_SLOTS:
         QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(QLatin1Char('\n'))));
     }
 
-    void clearAfterUndoShowsTheRestoredImage()
+    // Undo goes back one stroke; a clear after it, and every later clear, leaves the canvas
+    // white: nothing that undo restored stays behind.
+    void clearAfterUndoLeavesTheCanvasWhite()
     {
+        QImage white(canvas()->image().size(), canvas()->image().format());
+        white.fill(Qt::white);
         stroke({30, 30}, {200, 30}, Qt::red);
         const QImage restored = canvas()->image();
         stroke({30, 80}, {200, 80}, Qt::blue);
         click(ToolButton::Undo);
-        stroke({30, 130}, {200, 130}, Qt::green);
-        click(ToolButton::Clear);
         QCOMPARE(canvas()->image(), restored);
+        click(ToolButton::Clear);
+        QCOMPARE(canvas()->image(), white);
         QVERIFY(!button(ToolButton::Undo)->isEnabled());
         stroke({30, 180}, {200, 180}, Qt::green);
         click(ToolButton::Clear);
-        QCOMPARE(canvas()->image(), restored);
+        QCOMPARE(canvas()->image(), white);
     }
 
     void clearWithoutUndoLeavesTheCanvasWhite()

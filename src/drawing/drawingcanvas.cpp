@@ -117,32 +117,32 @@ QImage DrawingCanvas::image() const
 void DrawingCanvas::clear()
 {
     closeSegmentPainter();
-    if (m_picture.isNull() || m_picture.hasAlphaChannel()) {
-        m_image.fill(kBackColor);
-        if (!m_picture.isNull()) {
-            QPainter p(&m_image);
-            p.drawImage(QPointF(0, 0), m_picture);
-        }
-    } else {
-        // An opaque picture replaces the pixels it covers: only the rest of the image is filled,
-        // a pixel into the picture's area so that no rounding leaves a seam, before it is copied.
-        QPainter p(&m_image);
-        const QSizeF all = QSizeF(m_image.size()) / m_image.devicePixelRatio();
-        const QSizeF covered = QSizeF(m_picture.size()) / m_picture.devicePixelRatio();
-        const qreal right = std::max<qreal>(0, covered.width() - 1);
-        const qreal below = std::max<qreal>(0, covered.height() - 1);
-        p.fillRect(QRectF(right, 0, all.width() - right, all.height()), kBackColor);
-        p.fillRect(QRectF(0, below, all.width(), all.height() - below), kBackColor);
-        p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.drawImage(QPointF(0, 0), m_picture);
-    }
+    m_image.fill(kBackColor);
     update();
 }
 
-void DrawingCanvas::setBackgroundPicture(const QImage &picture)
+void DrawingCanvas::restore(const QImage &picture)
 {
-    m_picture = picture;
-    clear();
+    closeSegmentPainter();
+    // An opaque picture replaces the pixels it covers: only the rest of the image is filled,
+    // a pixel into the picture's area so that no rounding leaves a seam, before it is copied.
+    QPainter p(&m_image);
+    const QSizeF all = QSizeF(m_image.size()) / m_image.devicePixelRatio();
+    const QSizeF covered =
+        picture.isNull() ? QSizeF() : QSizeF(picture.size()) / picture.devicePixelRatio();
+    const qreal right = std::max<qreal>(0, covered.width() - 1);
+    const qreal below = std::max<qreal>(0, covered.height() - 1);
+    p.fillRect(QRectF(right, 0, all.width() - right, all.height()), kBackColor);
+    p.fillRect(QRectF(0, below, all.width(), all.height() - below), kBackColor);
+    if (!picture.isNull()) {
+        if (picture.hasAlphaChannel())
+            p.fillRect(QRectF(QPointF(0, 0), covered), kBackColor);
+        else
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(QPointF(0, 0), picture);
+    }
+    p.end();
+    update();
 }
 
 void DrawingCanvas::paintPicture(const QImage &picture)

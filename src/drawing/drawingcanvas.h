@@ -32,16 +32,13 @@ public:
 
     // The current image: the background picture and everything drawn, at the canvas's size.
     QImage image() const;
-    // Removes everything drawn: the canvas shows its background colour with the background
-    // picture on it.
+    // Removes everything drawn: the canvas is white again.
     void clear();
     // Paints `picture` over the canvas from its top left corner, stretched to the canvas's size.
     void paintPicture(const QImage &picture);
-
-    // The picture the canvas shows under the drawing, at its top-left corner, at its own size.
-    // Setting it replaces everything drawn; a null image is no picture (the start).
-    const QImage &backgroundPicture() const { return m_picture; }
-    void setBackgroundPicture(const QImage &picture);
+    // Replaces everything drawn with `picture` at its top-left corner, at its own size, and white
+    // where the canvas reaches past it (undo). The picture is not kept: a clear gives white.
+    void restore(const QImage &picture);
 
 Q_SIGNALS:
     void mousePressed(QPointF position);
@@ -74,7 +71,6 @@ private:
     // At least as large as any size the canvas has had, so that shrinking the window and growing
     // it again loses nothing of the drawing.
     QImage m_image;
-    QImage m_picture;
     CanvasPen m_pen;
     QPointF m_pos;
     // The finger that draws: the first one down; others are ignored until it is lifted.

@@ -122,7 +122,7 @@ void ToolbarCommands::clearCanvas(Procedure &proc)
 
 void ToolbarCommands::undo(Procedure &proc)
 {
-    proc.step(200, [this] { m_form.picBild()->setBackgroundPicture(m_form.picOld()); });
+    proc.step(200, [this] { m_form.picBild()->restore(m_form.picOld()); });
     proc.step(210, [this] { m_form.button(ToolButton::Undo)->setEnabled(false); });
 }
 

@@ -61,15 +61,15 @@ click_toolbar "$DRAW" 1
 shot_until undone pixels_are "$WORK/undone.png" 255,255,255 $((CX + 400)) $((CY + 300)) || fail "undo left the dot"
 [ "$(pixel "$WORK/undone.png" $((CX + 200)) $((CY + 300)))" = "0,0,0" ] || fail "undo took the stroke too"
 click_toolbar "$DRAW" 1 # disabled now: a second undo changes nothing
-# Clear removes what was drawn since; what undo restored stays as the canvas's picture. The
-# program handles the clicks in turn: once the new stroke shows, the second undo has been handled.
+# Clear leaves the canvas white, also after an undo. The program handles the clicks in turn: once
+# the new stroke shows, the second undo has been handled.
 xdotool mousemove $((CX + 100)) $((CY + 100)) mousedown 1 mousemove $((CX + 300)) $((CY + 100)) mouseup 1
 shot_until undone2 pixels_are "$WORK/undone2.png" 0,0,0 $((CX + 200)) $((CY + 100)) || fail "no new stroke: $BAD"
 [ "$(pixel "$WORK/undone2.png" $((CX + 200)) $((CY + 300)))" = "0,0,0" ] || fail "a second undo did something"
 click_toolbar "$DRAW" 0
 shot_until cleared pixels_are "$WORK/cleared.png" 255,255,255 $((CX + 200)) $((CY + 100)) || fail "clear left the new stroke"
-[ "$(pixel "$WORK/cleared.png" $((CX + 200)) $((CY + 300)))" = "0,0,0" ] || fail "clear took the picture undo restored"
-pass "a stroke (heard) and a dot; undo took the dot only, once; clear took the next stroke"
+[ "$(pixel "$WORK/cleared.png" $((CX + 200)) $((CY + 300)))" = "255,255,255" ] || fail "clear left what undo restored"
+pass "a stroke (heard) and a dot; undo took the dot only, once; clear after it left the canvas white"
 
 # --- A colour and a width from the palette, drawn with. -----------------------------------------
 window_geometry "$PAL"

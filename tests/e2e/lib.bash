@@ -6,11 +6,6 @@ DIST=${1:?usage: $0 <program folder>}
 WORK=$(mktemp -d)
 PIDS=()
 CLEANUP=()
-# Every test runs its own copy of the program's folder, so that the protocol files and saved
-# drawings it leaves there never reach the build or another test.
-cp -r "$DIST" "$WORK/prog"
-rm -f "$WORK/prog"/*.EPT "$WORK/prog"/*.ERR
-DIST="$WORK/prog"
 
 cleanup() {
     local status=$?
@@ -35,6 +30,14 @@ trap cleanup EXIT
 
 fail() { echo "FAIL: $*"; exit 1; }
 pass() { echo "PASS: $*"; }
+
+# Every test runs its own copy of the program's folder as the build made it: an empty pictures
+# folder and no protocol files, whatever `make run` has saved or reported in the build's folder,
+# and what a test leaves in its copy never reaches the build or another test.
+mkdir -p "$WORK/prog/pics"
+find "$DIST" -mindepth 1 -maxdepth 1 ! -name pics ! -iname '*.EPT' ! -iname '*.ERR' \
+    -exec cp -r -t "$WORK/prog" {} + || fail "cannot copy $DIST"
+DIST="$WORK/prog"
 
 # How long a wait for something the program, the X server or a server of ours must do may take,
 # in seconds: far longer than it takes on a machine busy with other work, so that only what does

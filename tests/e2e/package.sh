@@ -81,9 +81,12 @@ mkdir -p "$UHOME/run"
 chmod 700 "$UHOME/run"
 chown -R $USER_ID:$USER_ID "$UHOME"
 start_display
+AS_USER=(setpriv --reuid=$USER_ID --regid=$USER_ID --clear-groups
+    env -i HOME="$UHOME" XDG_RUNTIME_DIR="$UHOME/run" PATH=/usr/bin:/bin)
+# The user's session has a bus of the user's own, as on a desktop.
+start_session_bus "$UHOME/run" "${AS_USER[@]}"
 PICS="$UHOME/.local/share/malvora/pics"
-setpriv --reuid=$USER_ID --regid=$USER_ID --clear-groups \
-    env -i HOME="$UHOME" DISPLAY="$DISPLAY" XDG_RUNTIME_DIR="$UHOME/run" PATH=/usr/bin:/bin \
+"${AS_USER[@]}" DISPLAY="$DISPLAY" DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" \
     CUPS_SERVER="$UHOME/no-cups.sock" \
     "$(desktop_exec "$ENTRY")" >"$WORK/installed.log" 2>&1 &
 APP=$!

@@ -10,7 +10,7 @@ packages=(
 )
 test_packages=(
     libbenchmark-dev
-    xvfb xauth xdotool wmctrl x11-utils imagemagick openbox
+    xvfb xauth xdotool wmctrl x11-utils imagemagick openbox dbus-daemon
     weston xwayland qt6-wayland
     pulseaudio pulseaudio-utils
     cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils

@@ -91,8 +91,9 @@ bash "$SCRIPT" install "$BUILD" >"$WORK/install2.log" 2>&1 || fail "installing a
 [ -s "$PROG/pics/Haus.bmp" ] || fail "installing again lost the drawing"
 
 bash "$SCRIPT" uninstall >"$WORK/uninstall.log" 2>&1 || fail "uninstall failed: $(cat "$WORK/uninstall.log")"
-# (The caches the running program's libraries made in ~/.cache are none of install's business.)
-left=$(cd "$HOME" && find . -mindepth 1 ! -path './.cache*' | LC_ALL=C sort)
+# What install, the program and uninstall write is in ~/.local; what the running program's
+# libraries made elsewhere in the home (caches in ~/.cache) is none of install's business.
+left=$(cd "$HOME" && find ./.local | LC_ALL=C sort)
 [ "$left" = "./.local
 ./.local/share
 ./.local/share/malvora

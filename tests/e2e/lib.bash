@@ -1,16 +1,15 @@
-# Helpers for the end-to-end tests: a private X server with a window manager, private settings
-# and runtime folders, and clean-up of everything started. Source it; $1 of the script is dist/.
+# Helpers for the end-to-end tests: a private X server with a window manager and a session bus,
+# private settings and runtime folders, and clean-up of everything started. Source it; $1 of the
+# script is dist/.
 
 set -u
 DIST=${1:?usage: $0 <program folder>}
 WORK=$(mktemp -d)
 PIDS=()
 CLEANUP=()
-# Every test runs its own copy of the program's folder, so that the protocol files and saved
-# drawings it leaves there never reach the build or another test.
-cp -r "$DIST" "$WORK/prog"
-rm -f "$WORK/prog"/*.EPT "$WORK/prog"/*.ERR
-DIST="$WORK/prog"
+# The bus of the session this runs in, if any, is not the test's (start_session_bus).
+unset DBUS_SESSION_BUS_ADDRESS
+TEST_BUS=""
 
 cleanup() {
     local status=$?
@@ -35,6 +34,14 @@ trap cleanup EXIT
 
 fail() { echo "FAIL: $*"; exit 1; }
 pass() { echo "PASS: $*"; }
+
+# Every test runs its own copy of the program's folder as the build made it: an empty pictures
+# folder and no protocol files, whatever `make run` has saved or reported in the build's folder,
+# and what a test leaves in its copy never reaches the build or another test.
+mkdir -p "$WORK/prog/pics"
+find "$DIST" -mindepth 1 -maxdepth 1 ! -name pics ! -iname '*.EPT' ! -iname '*.ERR' \
+    -exec cp -r -t "$WORK/prog" {} + || fail "cannot copy $DIST"
+DIST="$WORK/prog"
 
 # How long a wait for something the program, the X server or a server of ours must do may take,
 # in seconds: far longer than it takes on a machine busy with other work, so that only what does
@@ -71,13 +78,41 @@ need() {
     done
 }
 
+# A session bus of the test's own in folder $1 ($WORK when not given), as every desktop session
+# has one; the command after the folder runs it (setpriv ..., to give another user one). Without
+# it, Qt's first call on the session bus starts one through dbus-x11's autolaunch where that is
+# installed: a daemon nobody ends and a ~/.dbus folder that is not the program's. Exports its
+# address in DBUS_SESSION_BUS_ADDRESS; the bus ends with the test.
+start_session_bus() {
+    local folder=${1:-$WORK}
+    shift $(($# > 0 ? 1 : 0))
+    need dbus-daemon
+    "$@" dbus-daemon --session --nofork --nopidfile --address="unix:path=$folder/bus" \
+        --print-address=3 3>"$folder/bus.address" 2>"$folder/bus.log" &
+    local bus=$!
+    PIDS+=($bus)
+    # The daemon writes its address once it takes clients.
+    bus_up() {
+        [ -s "$folder/bus.address" ] && return 0
+        kill -0 $bus 2>/dev/null || fail "the session bus did not start: $(cat "$folder/bus.log")"
+        return 1
+    }
+    eventually bus_up || fail "the session bus did not start: $(cat "$folder/bus.log")"
+    export DBUS_SESSION_BUS_ADDRESS=$(head -1 "$folder/bus.address")
+    [ $# -gt 0 ] || TEST_BUS=$DBUS_SESSION_BUS_ADDRESS
+}
+
+# Starts an X server with a window manager, and the test's session bus unless it has one; XSERVER
+# is the X server's process id.
 start_display() {
     need Xvfb openbox xdotool wmctrl xwininfo import convert
+    [ -n "$TEST_BUS" ] || start_session_bus
     local n=""
     # Xvfb picks a free display itself and writes its number, so that tests running side by side
     # never share one. Its screen is SCREEN (1280x1024x24 unless given).
     Xvfb -displayfd 3 -screen 0 "${SCREEN:-1280x1024x24}" -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
     local xvfb=$! wm
+    XSERVER=$xvfb
     PIDS+=($xvfb)
     display_written() { n=$(head -1 "$WORK/display" 2>/dev/null); [ -n "$n" ]; }
     eventually display_written || fail "the X server did not start: $(cat "$WORK/xvfb.log")"

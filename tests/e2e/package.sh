@@ -2,8 +2,9 @@
 # The Debian package as a machine's administrator installs it: built with CPack, no error from
 # lintian, installed with apt-get. /usr/bin/malvora, started by an ordinary user from its menu
 # entry, saves the drawing of Ctrl+S into that user's own pictures folder; apt-get remove takes
-# every file of the package away and leaves the drawing. Root only: it installs into /usr, and
-# the package goes again however the test ends.
+# every file of the package away and leaves the drawing. Root only: it installs into /usr; a
+# malvora package installed before is removed first, and the package goes again however the test
+# ends.
 BUILD=$(cd "${1:?usage: $0 <program folder>}/.." && pwd)
 source "$(dirname "$0")/lib.bash"
 [ "$(id -u)" = 0 ] || { echo "SKIP: installing a package needs root"; exit 77; }
@@ -14,18 +15,27 @@ USER_ID=65534 # nobody
 export DEBIAN_FRONTEND=noninteractive
 APT=(apt-get -y -q -o DPkg::Lock::Timeout=600)
 
-# One run at a time on a machine, and a Malvora installed already is not this test's to replace.
+# One run at a time on a machine.
 exec 9>"${TMPDIR:-/tmp}/malvora-e2e-package.lock"
 flock -w 900 9 || fail "another run of this test kept the machine for 15 minutes"
-if dpkg-query -W -f='${db:Status-Abbrev}' malvora 2>/dev/null | grep -q '^.[^n]'; then
-    echo "SKIP: a malvora package is installed on this machine already"
-    exit 77
-fi
+# The package's state: i installed, n or nothing when it is not there; any other a half
+# installed or removed one.
 package_state() { dpkg-query -W -f='${db:Status-Abbrev}' malvora 2>/dev/null | cut -c2; }
+package_gone() { case "$(package_state)" in "" | n) return 0 ;; *) return 1 ;; esac; }
+# Takes the package away, also one that dpkg left half installed; true once it is gone.
 remove_package() {
-    [ -z "$(package_state)" ] || [ "$(package_state)" = n ] \
-        || "${APT[@]}" purge malvora >"$WORK/purge.log" 2>&1
+    package_gone && return 0
+    "${APT[@]}" purge malvora >>"$WORK/purge.log" 2>&1 \
+        || dpkg --purge --force-remove-reinstreq malvora >>"$WORK/purge.log" 2>&1
+    package_gone
 }
+# A package an earlier run left installed (one ended by a timeout's kill cannot remove its own)
+# goes first, so that this run installs and tests the package just built; and this run's goes
+# however the test ends.
+if ! package_gone; then
+    echo "note: removing the malvora package installed before (state $(package_state))"
+    remove_package || fail "the malvora package installed before cannot be removed: $(cat "$WORK/purge.log")"
+fi
 CLEANUP+=(remove_package)
 
 cpack -G DEB -B "$WORK/pkg" --config "$BUILD/CPackConfig.cmake" >"$WORK/cpack.log" 2>&1 \
@@ -71,9 +81,12 @@ mkdir -p "$UHOME/run"
 chmod 700 "$UHOME/run"
 chown -R $USER_ID:$USER_ID "$UHOME"
 start_display
+AS_USER=(setpriv --reuid=$USER_ID --regid=$USER_ID --clear-groups
+    env -i HOME="$UHOME" XDG_RUNTIME_DIR="$UHOME/run" PATH=/usr/bin:/bin)
+# The user's session has a bus of the user's own, as on a desktop.
+start_session_bus "$UHOME/run" "${AS_USER[@]}"
 PICS="$UHOME/.local/share/malvora/pics"
-setpriv --reuid=$USER_ID --regid=$USER_ID --clear-groups \
-    env -i HOME="$UHOME" DISPLAY="$DISPLAY" XDG_RUNTIME_DIR="$UHOME/run" PATH=/usr/bin:/bin \
+"${AS_USER[@]}" DISPLAY="$DISPLAY" DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" \
     CUPS_SERVER="$UHOME/no-cups.sock" \
     "$(desktop_exec "$ENTRY")" >"$WORK/installed.log" 2>&1 &
 APP=$!
@@ -102,7 +115,7 @@ end_program || fail "the installed program did not end"
 pass "the user's /usr/bin/malvora saved Haus.bmp into $PICS and loaded its sound module at the first sound, its print module at the first print"
 
 "${APT[@]}" remove malvora >"$WORK/apt-remove.log" 2>&1 || fail "apt-get remove failed: $(cat "$WORK/apt-remove.log")"
-[ -z "$(package_state)" ] || [ "$(package_state)" = n ] || fail "the package is still there: $(package_state)"
+package_gone || fail "the package is still there: $(package_state)"
 left=()
 for path in "${owned[@]}"; do
     # Folders that other packages share stay; the package's own go with its files.

@@ -98,7 +98,7 @@ pass "Sprache=9999 was reported once; the start window closed, German was stored
 # The display lost: the X server ends under the running program.
 start_drawing display
 sound_off
-kill "${PIDS[0]}"
+kill "$XSERVER"
 wait_exit "$APP" 100 || fail "the program did not end when its display went"
 [ "$(setting Sound)" = 0 ] || fail "losing the display lost the sound switch: $(tr -d '\r' <"$INI") $(cat "$WORK/display.log")"
 pass "losing the display ended the program with its options saved"

@@ -8,6 +8,7 @@ need weston Xwayland xdotool xwininfo
 export XDG_RUNTIME_DIR="$WORK/runtime" XDG_CONFIG_HOME="$WORK/config"
 mkdir -p "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME"
 chmod 700 "$XDG_RUNTIME_DIR"
+start_session_bus
 INI="$XDG_CONFIG_HOME/Malvora V/Malvora V.ini"
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 SOCKET=malvora-$$

@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 using namespace Allgemein;
 using namespace SettingsFixture;
@@ -490,6 +491,16 @@ private Q_SLOTS:
         QVERIFY(m_form->picPanel(0)->isVisible());
         QVERIFY(!m_form->picPanel(2)->isVisible());
         QCOMPARE(shownStep(), step); // the current step replaces the drawing
+    }
+
+    // The window manager's close (Alt+F4) would lose the course: it is refused.
+    void theWindowManagersCloseIsRefused()
+    {
+        QVERIFY(m_form->windowHandle());
+        QVERIFY(!m_form->windowHandle()->close());
+        QCoreApplication::processEvents();
+        QVERIFY(m_form->isVisible());
+        QCOMPARE(frmPreview::loadedInstance(), m_form);
     }
 
     void anyMouseButtonMovesTheWindow_data()

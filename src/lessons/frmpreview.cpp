@@ -20,6 +20,7 @@
 #include "platform/programfolders.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
@@ -301,4 +302,11 @@ void frmPreview::mousePressEvent(QMouseEvent *event)
 {
     event->accept();
     Form_MouseDown(event->globalPosition(), event->position(), event->button());
+}
+
+void frmPreview::closeEvent(QCloseEvent *event)
+{
+    // The window is the course itself and nothing would bring it back: a close asked for by
+    // the window manager (Alt+F4) is refused. Shutdown unloads it without asking.
+    event->ignore();
 }

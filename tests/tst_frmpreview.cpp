@@ -493,6 +493,45 @@ private Q_SLOTS:
         QCOMPARE(shownStep(), step); // the current step replaces the drawing
     }
 
+    // Whatever leads to a panel, it is the only one below the preview.
+    void onePanelAtATime_data()
+    {
+        QTest::addColumn<QString>("actions"); // choose, take, open, ok: in turn
+        QTest::addColumn<QString>("panels");  // the one panel shown after each
+        QTest::newRow("choosing a lesson shows the lesson panel alone") << "choose"
+                                                                        << "1";
+        QTest::newRow("open while the lesson panel shows takes its place") << "choose open"
+                                                                           << "1 2";
+        QTest::newRow("OK on the file panel opened over the lesson panel shows the steps alone")
+            << "choose open ok"
+            << "1 2 0";
+        QTest::newRow("open from the steps, OK, then a lesson chosen and taken")
+            << "open ok choose take"
+            << "2 0 1 0";
+        QTest::newRow("open twice shows the file panel alone") << "open open ok"
+                                                               << "2 2 0";
+    }
+    void onePanelAtATime()
+    {
+        QFETCH(QString, actions);
+        QFETCH(QString, panels);
+        const QStringList steps = actions.split(' ');
+        const QStringList shown = panels.split(' ');
+        for (int i = 0; i < steps.size(); ++i) {
+            const QString &a = steps[i];
+            if (a == "open")
+                m_form->showFilePanel();
+            else
+                m_form->vbeButton_Click(a == "choose" ? Choose : a == "take" ? Take : FileOk);
+            QString visible;
+            for (int panel = 0; panel < 3; ++panel)
+                if (m_form->picPanel(panel)->isVisible())
+                    visible += QString::number(panel);
+            QVERIFY2(visible == shown[i], qPrintable(a + " left panels " + visible + " shown"));
+        }
+        QVERIFY(m_recorder.reports().isEmpty());
+    }
+
     // The window manager's close (Alt+F4) would lose the course: it is refused.
     void theWindowManagersCloseIsRefused()
     {

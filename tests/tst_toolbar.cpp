@@ -388,6 +388,24 @@ private Q_SLOTS:
         QVERIFY(m_recorder.reports().isEmpty());
     }
 
+    // Open while the lesson window shows its lesson panel: the file panel takes its place, and
+    // OK on it leaves the step panel alone below the preview.
+    void theFilePanelTakesThePlaceOfTheLessonPanel()
+    {
+        frmPreview *lessons = frmPreview::load();
+        QTest::mouseClick(lessons->button(1), Qt::LeftButton); // choose another lesson
+        QVERIFY(lessons->picPanel(1)->isVisible());
+        click(ToolButton::Open);
+        QVERIFY(lessons->picPanel(2)->isVisible());
+        QVERIFY(!lessons->picPanel(1)->isVisible());
+        QVERIFY(!lessons->picPanel(0)->isVisible());
+        QTest::mouseClick(lessons->button(8), Qt::LeftButton);
+        QVERIFY(lessons->picPanel(0)->isVisible());
+        QVERIFY(!lessons->picPanel(1)->isVisible());
+        QVERIFY(!lessons->picPanel(2)->isVisible());
+        QVERIFY(m_recorder.reports().isEmpty());
+    }
+
     // A report names the failing statement by its number: every number of vbeButton_Click
     // names one statement, whichever command runs it.
     void everyStepNumberNamesOneStatement()

@@ -140,7 +140,7 @@ void frmPreview::Form_Load()
         m_mover->placeAt(WindowPlace::pixelsFromTwips(QPoint(left, top), screen()));
     });
     proc.step(80, [this] { ResizePreview(); });
-    proc.step(90, [this] { m_picPanel[0]->show(); });
+    proc.step(90, [this] { showStepPanel(); });
     proc.step(100, [] {
         if (SoundOn)
             PlayWAV(107);

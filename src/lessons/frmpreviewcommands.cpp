@@ -32,6 +32,8 @@ enum Command {
     FileOk
 };
 
+enum Panel { StepPanel, LessonPanel, FilePanel };
+
 void sound(int id)
 {
     if (SoundOn)
@@ -65,8 +67,7 @@ void frmPreview::vbeButton_Click(int index)
         break;
     case ChooseLesson:
         proc.step(110, [this] { showStep(5); });
-        proc.step(120, [this] { m_picPanel[0]->hide(); });
-        proc.step(130, [this] { m_picPanel[1]->show(); });
+        proc.step(120, [this] { showLessonPanel(); });
         proc.step(140, [] { sound(107); });
         proc.step(150, [] { stepNumber = 0; });
         proc.step(160, [this] { m_vbeButton[StepBack]->setEnabled(false); });
@@ -115,8 +116,7 @@ void frmPreview::vbeButton_Click(int index)
         proc.step(620, [] { SaveConfig(); });
         proc.step(630, [this] { loadLesson(); });
         proc.step(640, [this] { showStep(0); });
-        proc.step(650, [this] { m_picPanel[1]->hide(); });
-        proc.step(660, [this] { m_picPanel[0]->show(); });
+        proc.step(650, [this] { showStepPanel(); });
         break;
     case FileOk:
         if (!currentPicturePath.isEmpty()) {
@@ -130,13 +130,36 @@ void frmPreview::vbeButton_Click(int index)
                     owner().paintDrawing(drawing);
             });
         }
-        proc.step(840, [this] { m_picPanel[2]->hide(); });
-        proc.step(850, [this] { m_picPanel[0]->show(); });
+        proc.step(840, [this] { showStepPanel(); });
         proc.step(860, [this] { showStep(stepNumber); });
         break;
     default:
         break;
     }
+}
+
+void frmPreview::showPanel(int index)
+{
+    for (int i = 0; i < int(m_picPanel.size()); ++i)
+        if (i != index)
+            m_picPanel[i]->hide();
+    m_picPanel[index]->show();
+}
+
+void frmPreview::showStepPanel()
+{
+    showPanel(StepPanel);
+}
+
+void frmPreview::showLessonPanel()
+{
+    showPanel(LessonPanel);
+}
+
+void frmPreview::showFilePanel()
+{
+    showPanel(FilePanel);
+    m_filPics->refresh();
 }
 
 void frmPreview::filPics_Click()

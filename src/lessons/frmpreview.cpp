@@ -98,8 +98,9 @@ void frmPreview::buildPanels()
     m_filPics = new FileListBox(m_picPanel[2]);
     m_filPics->setObjectName(QStringLiteral("filPics"));
     m_filPics->setGeometry(16, 8, 153, 84);
-    connect(m_filPics, &FileListBox::currentRowChanged, this, [this](int row) {
-        if (row >= 0)
+    // A click makes an entry current before it selects it: the choice is the selection.
+    connect(m_filPics, &FileListBox::itemSelectionChanged, this, [this] {
+        if (!m_filPics->fileName().isEmpty())
             filPics_Click();
     });
     for (int i = 0; i < 9; ++i) {

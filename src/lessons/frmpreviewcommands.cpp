@@ -13,7 +13,6 @@
 #include "platform/outsidefile.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QLabel>
 
 using namespace Allgemein;
@@ -38,12 +37,6 @@ void sound(int id)
 {
     if (SoundOn)
         PlayWAV(id);
-}
-
-// A bare name, as the save command stores it, names a file in the pictures folder.
-QString resolvedPicturePath(const QString &path)
-{
-    return QFileInfo(path).isAbsolute() ? path : QDir(frmPreview::picturesFolder()).filePath(path);
 }
 
 } // namespace
@@ -118,12 +111,15 @@ void frmPreview::vbeButton_Click(int index)
         proc.step(640, [this] { showStep(0); });
         proc.step(650, [this] { showStepPanel(); });
         break;
-    case FileOk:
-        if (!currentPicturePath.isEmpty()) {
+    case FileOk: {
+        // Only a drawing chosen in this showing of the list is painted, never a name that a
+        // save or an earlier showing left behind.
+        const QString chosen = m_filPics->fileName();
+        if (!chosen.isEmpty()) {
             QImage drawing;
             proc.step(810, [] { sound(107); });
             proc.step(820, [&] {
-                drawing = PictureLoad::loadPictureFile(resolvedPicturePath(currentPicturePath));
+                drawing = PictureLoad::loadPictureFile(QDir(picturesFolder()).filePath(chosen));
             });
             proc.step(830, [&] {
                 if (!drawing.isNull() && owner().paintDrawing)
@@ -133,6 +129,7 @@ void frmPreview::vbeButton_Click(int index)
         proc.step(840, [this] { showStepPanel(); });
         proc.step(860, [this] { showStep(stepNumber); });
         break;
+    }
     default:
         break;
     }
@@ -158,7 +155,11 @@ void frmPreview::showLessonPanel()
 
 void frmPreview::showFilePanel()
 {
+    // A drawing previewed from the list goes with the list's choice.
+    const bool previewed = m_picPanel[FilePanel]->isVisible() && !m_filPics->fileName().isEmpty();
     showPanel(FilePanel);
+    if (previewed)
+        showStep(stepNumber);
     m_filPics->refresh();
 }
 

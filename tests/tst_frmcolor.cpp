@@ -13,10 +13,12 @@
 #include <QFile>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 using namespace Allgemein;
 
@@ -340,6 +342,38 @@ private Q_SLOTS:
         palette->hide();
         m_draw->Form_Resize(); // wanted: every layout pass brings it up again
         QTRY_VERIFY(palette->isVisible());
+        QVERIFY(recorder.reports().isEmpty());
+    }
+
+    // The window manager's close (Alt+F4) does what the close button does: the palette is no
+    // longer wanted, so the layout pass leaves it away and the toolbar brings it back.
+    void theWindowManagersCloseHidesItAsTheCloseButtonDoes()
+    {
+        ReportRecorder recorder;
+        m_draw->vbeButton_Click(int(ToolButton::Palette));
+        frmColor *palette = frmColor::loadedInstance();
+        QVERIFY(palette);
+        QTRY_VERIFY(palette->isVisible());
+        QVERIFY(palette->windowHandle());
+        SoundOn = kTrue;
+        const auto silentAgain = qScopeGuard([] { SoundOn = kFalse; });
+        SoundBuffer.clear();
+        QVERIFY(palette->windowHandle()->close());
+        QVERIFY(!palette->isVisible());
+        QCOMPARE(PaletteShown, kFalse);
+        QCOMPARE(SoundBuffer, sound(105));
+        QCOMPARE(frmColor::loadedInstance(), palette); // hidden, not unloaded
+        m_draw->Form_Resize();
+        QVERIFY(!palette->isVisible());
+
+        for (int again = 0; again < 2; ++again) {
+            m_draw->vbeButton_Click(int(ToolButton::Palette));
+            QTRY_VERIFY(palette->isVisible());
+            QCOMPARE(PaletteShown, kTrue);
+            QVERIFY(palette->windowHandle()->close());
+            QVERIFY(!palette->isVisible());
+            QCOMPARE(PaletteShown, kFalse);
+        }
         QVERIFY(recorder.reports().isEmpty());
     }
 

@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 using namespace Allgemein;
 using namespace SettingsFixture;
@@ -454,42 +455,145 @@ private Q_SLOTS:
         QCOMPARE(currentPicturePath, pic("c-gone.bmp"));
     }
 
+    // OK paints only a drawing chosen in this showing of the list, never a name that the save
+    // command left in the current picture path.
     void okOnTheFilePanel_data()
     {
-        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("chosen");    // the list's entry, -1 for none
+        QTest::addColumn<QString>("saved"); // the name a save left
+        QTest::addColumn<bool>("deleted");  // the chosen file is deleted before OK
         QTest::addColumn<int>("paintings");
         QTest::addColumn<QStringList>("reports");
-        QTest::newRow("nothing chosen paints nothing") << QString() << 0 << QStringList();
+        QTest::newRow("nothing chosen paints nothing")
+            << -1 << QString() << false << 0 << QStringList();
+        QTest::newRow("the name a save left is no choice and paints nothing")
+            << -1 << QStringLiteral("a-good.bmp") << false << 0 << QStringList();
         QTest::newRow("a chosen drawing is painted onto the canvas")
-            << pic("a-good.bmp") << 1 << QStringList();
-        QTest::newRow("a bare name from the save command lies in the pictures folder")
-            << QStringLiteral("a-good.bmp") << 1 << QStringList();
-        QTest::newRow("a deleted drawing is reported")
-            << pic("gone-for-good.bmp") << 0 << QStringList{"vbeButton_Click:820:53"};
-        QTest::newRow("a broken drawing is reported")
-            << pic("b-broken.bmp") << 0 << QStringList{"vbeButton_Click:820:481"};
+            << 0 << QString() << false << 1 << QStringList();
+        QTest::newRow("a chosen drawing deleted since is reported")
+            << 2 << QString() << true << 0 << QStringList{"vbeButton_Click:820:53"};
+        QTest::newRow("a chosen drawing that is no picture is reported")
+            << 1 << QString() << false << 0 << QStringList{"vbeButton_Click:820:481"};
     }
     void okOnTheFilePanel()
     {
-        QFETCH(QString, path);
+        QFETCH(int, chosen);
+        QFETCH(QString, saved);
+        QFETCH(bool, deleted);
         QFETCH(int, paintings);
         QFETCH(QStringList, reports);
         m_form->vbeButton_Click(Forward);
         const QImage step = shownStep();
-        m_form->picPanel(0)->hide();
-        m_form->picPanel(2)->show();
-        m_form->filPics()->setCurrentRow(0); // the preview shows a saved drawing
-        QVERIFY(shownStep() != step);
+        currentPicturePath = saved;
+        m_form->showFilePanel();
+        if (chosen >= 0)
+            m_form->filPics()->setCurrentRow(chosen);
+        const QString name = m_form->filPics()->fileName();
+        if (deleted)
+            QVERIFY(QFile::rename(pic(name), pic("moved-away")));
         m_recorder.clear();
-        currentPicturePath = path;
         m_form->vbeButton_Click(FileOk);
+        if (deleted)
+            QVERIFY(QFile::rename(pic("moved-away"), pic(name)));
         QCOMPARE(m_recorder.briefs(), reports);
         QCOMPARE(m_painted.size(), paintings);
         if (paintings)
             QCOMPARE(m_painted.first().pixel(10, 10), qRgb(255, 0, 0));
         QVERIFY(m_form->picPanel(0)->isVisible());
         QVERIFY(!m_form->picPanel(2)->isVisible());
-        QCOMPARE(shownStep(), step); // the current step replaces the drawing
+        QCOMPARE(shownStep(), step); // the current step replaces a drawing from the list
+    }
+
+    // A list shown again starts with no choice: OK then paints nothing, and a drawing previewed
+    // from the earlier showing gives way to the current step.
+    void aListShownAgainStartsWithNoChoice()
+    {
+        FileListBox *list = m_form->filPics();
+        const QImage step = shownStep();
+        m_form->showFilePanel();
+        list->setCurrentRow(0);
+        m_form->vbeButton_Click(FileOk);
+        QCOMPARE(m_painted.size(), 1);
+
+        m_form->showFilePanel();
+        QCOMPARE(list->fileName(), QString());
+        m_form->vbeButton_Click(FileOk);
+        QCOMPARE(m_painted.size(), 1);
+
+        m_form->showFilePanel();
+        list->setCurrentRow(0);
+        QVERIFY(shownStep() != step);
+        m_form->showFilePanel(); // again while the drawing is in the preview
+        QCOMPARE(list->fileName(), QString());
+        QCOMPARE(list->fileNames().size(), 4);
+        QCOMPARE(shownStep(), step);
+        m_form->vbeButton_Click(FileOk);
+        QCOMPARE(m_painted.size(), 1);
+        QVERIFY(m_recorder.reports().isEmpty());
+    }
+
+    // Ctrl+click takes the highlight off the chosen entry, which stays current: no choice.
+    void aChoiceTakenBackPaintsNothing()
+    {
+        FileListBox *list = m_form->filPics();
+        m_form->showFilePanel();
+        const QPoint first = list->visualItemRect(list->item(0)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, first);
+        QCOMPARE(list->fileName(), QStringLiteral("a-good.bmp"));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, first);
+        QCOMPARE(list->currentRow(), 0);
+        QCOMPARE(list->fileName(), QString());
+        m_form->vbeButton_Click(FileOk);
+        QCOMPARE(m_painted.size(), 0);
+    }
+
+    // Whatever leads to a panel, it is the only one below the preview.
+    void onePanelAtATime_data()
+    {
+        QTest::addColumn<QString>("actions"); // choose, take, open, ok: in turn
+        QTest::addColumn<QString>("panels");  // the one panel shown after each
+        QTest::newRow("choosing a lesson shows the lesson panel alone") << "choose"
+                                                                        << "1";
+        QTest::newRow("open while the lesson panel shows takes its place") << "choose open"
+                                                                           << "1 2";
+        QTest::newRow("OK on the file panel opened over the lesson panel shows the steps alone")
+            << "choose open ok"
+            << "1 2 0";
+        QTest::newRow("open from the steps, OK, then a lesson chosen and taken")
+            << "open ok choose take"
+            << "2 0 1 0";
+        QTest::newRow("open twice shows the file panel alone") << "open open ok"
+                                                               << "2 2 0";
+    }
+    void onePanelAtATime()
+    {
+        QFETCH(QString, actions);
+        QFETCH(QString, panels);
+        const QStringList steps = actions.split(' ');
+        const QStringList shown = panels.split(' ');
+        for (int i = 0; i < steps.size(); ++i) {
+            const QString &a = steps[i];
+            if (a == "open")
+                m_form->showFilePanel();
+            else
+                m_form->vbeButton_Click(a == "choose" ? Choose : a == "take" ? Take : FileOk);
+            QString visible;
+            for (int panel = 0; panel < 3; ++panel)
+                if (m_form->picPanel(panel)->isVisible())
+                    visible += QString::number(panel);
+            QVERIFY2(visible == shown[i], qPrintable(a + " left panels " + visible + " shown"));
+        }
+        QVERIFY(m_recorder.reports().isEmpty());
+    }
+
+    // The window manager's close (Alt+F4) would lose the course: it is refused.
+    void theWindowManagersCloseIsRefused()
+    {
+        QVERIFY(m_form->windowHandle());
+        QVERIFY(!m_form->windowHandle()->close());
+        QCoreApplication::processEvents();
+        QVERIFY(m_form->isVisible());
+        QCOMPARE(frmPreview::loadedInstance(), m_form);
     }
 
     void anyMouseButtonMovesTheWindow_data()

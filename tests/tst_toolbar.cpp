@@ -388,6 +388,55 @@ private Q_SLOTS:
         QVERIFY(m_recorder.reports().isEmpty());
     }
 
+    // Save "Haus", draw on, open, OK: nothing was chosen in this showing of the list, so the
+    // new work stays; nor does a drawing chosen in an earlier showing come back.
+    void okPaintsOnlyWhatWasChosenInThisShowingOfTheList()
+    {
+        stroke({30, 30}, {200, 30}, Qt::red);
+        save(ModalDialogs::type("Haus"));
+        QVERIFY(QFile::exists(pics() + "/Haus.bmp"));
+        stroke({30, 80}, {200, 80}, Qt::blue);
+        const QImage newWork = canvas()->image();
+        click(ToolButton::Open);
+        frmPreview *lessons = frmPreview::loadedInstance();
+        QVERIFY(lessons);
+        QTest::mouseClick(lessons->button(8), Qt::LeftButton);
+        QCOMPARE(canvas()->image(), newWork);
+
+        click(ToolButton::Open);
+        FileListBox *list = lessons->filPics();
+        QCOMPARE(list->fileNames(), QStringList{"Haus.bmp"});
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(0)).center());
+        QTest::mouseClick(lessons->button(8), Qt::LeftButton);
+        QVERIFY(canvas()->image() != newWork);
+        stroke({30, 130}, {200, 130}, Qt::green);
+        const QImage later = canvas()->image();
+        click(ToolButton::Open);
+        QCOMPARE(list->fileName(), QString());
+        QTest::mouseClick(lessons->button(8), Qt::LeftButton);
+        QCOMPARE(canvas()->image(), later);
+        QVERIFY(m_recorder.reports().isEmpty());
+    }
+
+    // Open while the lesson window shows its lesson panel: the file panel takes its place, and
+    // OK on it leaves the step panel alone below the preview.
+    void theFilePanelTakesThePlaceOfTheLessonPanel()
+    {
+        frmPreview *lessons = frmPreview::load();
+        QTest::mouseClick(lessons->button(1), Qt::LeftButton); // choose another lesson
+        QVERIFY(lessons->picPanel(1)->isVisible());
+        click(ToolButton::Open);
+        QVERIFY(lessons->picPanel(2)->isVisible());
+        QVERIFY(!lessons->picPanel(1)->isVisible());
+        QVERIFY(!lessons->picPanel(0)->isVisible());
+        QTest::mouseClick(lessons->button(8), Qt::LeftButton);
+        QVERIFY(lessons->picPanel(0)->isVisible());
+        QVERIFY(!lessons->picPanel(1)->isVisible());
+        QVERIFY(!lessons->picPanel(2)->isVisible());
+        QVERIFY(m_recorder.reports().isEmpty());
+    }
+
     // A report names the failing statement by its number: every number of vbeButton_Click
     // names one statement, whichever command runs it.
     void everyStepNumberNamesOneStatement()

@@ -13,8 +13,6 @@
 #include "drawing/helpmenu.h"
 #include "drawing/savedrawing.h"
 #include "drawing/toolbutton.h"
-#include "lessons/backdroppanel.h"
-#include "lessons/filelistbox.h"
 #include "lessons/frmpreview.h"
 #include "platform/desktop.h"
 #include "platform/outsidefile.h"
@@ -230,10 +228,9 @@ void ToolbarCommands::showHelpMenu(Procedure &proc)
 
 void ToolbarCommands::openDrawing(Procedure &proc)
 {
-    // The lesson window's file panel takes the place of its lesson panel.
-    proc.step(250, [] { frmPreview::load()->picPanel(0)->hide(); });
-    proc.step(260, [] { frmPreview::load()->filPics()->refresh(); });
-    proc.step(270, [] { frmPreview::load()->picPanel(2)->show(); });
+    // The lesson window's file panel takes the place of whichever panel it shows, in front.
+    proc.step(250, [this] { m_form.showOwned(frmPreview::load()); });
+    proc.step(260, [] { frmPreview::load()->showFilePanel(); });
 }
 
 void ToolbarCommands::showPalette(Procedure &proc)

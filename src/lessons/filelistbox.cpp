@@ -46,8 +46,10 @@ void FileListBox::focusInEvent(QFocusEvent *event)
 
 QString FileListBox::fileName() const
 {
-    const QListWidgetItem *item = currentItem();
-    return item ? item->data(Qt::UserRole).toString() : QString();
+    // The entry that shows as chosen, not the current one: Ctrl+click takes the highlight away
+    // and leaves the entry current.
+    const QList<QListWidgetItem *> chosen = selectedItems();
+    return chosen.isEmpty() ? QString() : chosen.first()->data(Qt::UserRole).toString();
 }
 
 QStringList FileListBox::fileNames() const

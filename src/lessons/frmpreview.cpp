@@ -20,6 +20,7 @@
 #include "platform/programfolders.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
@@ -97,8 +98,9 @@ void frmPreview::buildPanels()
     m_filPics = new FileListBox(m_picPanel[2]);
     m_filPics->setObjectName(QStringLiteral("filPics"));
     m_filPics->setGeometry(16, 8, 153, 84);
-    connect(m_filPics, &FileListBox::currentRowChanged, this, [this](int row) {
-        if (row >= 0)
+    // A click makes an entry current before it selects it: the choice is the selection.
+    connect(m_filPics, &FileListBox::itemSelectionChanged, this, [this] {
+        if (!m_filPics->fileName().isEmpty())
             filPics_Click();
     });
     for (int i = 0; i < 9; ++i) {
@@ -139,7 +141,7 @@ void frmPreview::Form_Load()
         m_mover->placeAt(WindowPlace::pixelsFromTwips(QPoint(left, top), screen()));
     });
     proc.step(80, [this] { ResizePreview(); });
-    proc.step(90, [this] { m_picPanel[0]->show(); });
+    proc.step(90, [this] { showStepPanel(); });
     proc.step(100, [] {
         if (SoundOn)
             PlayWAV(107);
@@ -301,4 +303,11 @@ void frmPreview::mousePressEvent(QMouseEvent *event)
 {
     event->accept();
     Form_MouseDown(event->globalPosition(), event->position(), event->button());
+}
+
+void frmPreview::closeEvent(QCloseEvent *event)
+{
+    // The window is the course itself and nothing would bring it back: a close asked for by
+    // the window manager (Alt+F4) is refused. Shutdown unloads it without asking.
+    event->ignore();
 }

@@ -46,6 +46,12 @@ public:
     const PictureClip &clpPicture() const { return m_clpPicture; }
     qint16 highestLesson() const { return m_highestLesson; }
 
+    // One panel at a time lies below the preview.
+    void showStepPanel();
+    void showLessonPanel();
+    // The saved drawings of the pictures folder, read again, none of them chosen yet.
+    void showFilePanel();
+
     void vbeButton_Click(int index);
     void filPics_Click();
     void Form_Activate();
@@ -59,6 +65,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     friend class FormOf<frmPreview>;
@@ -70,6 +77,7 @@ private:
     WindowPlace::Surroundings surroundings() const;
     QPoint defaultPlace() const;
     void buildPanels();
+    void showPanel(int index);
 
     void showStep(int step);
     void loadLesson();

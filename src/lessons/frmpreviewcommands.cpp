@@ -13,7 +13,6 @@
 #include "platform/outsidefile.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QLabel>
 
 using namespace Allgemein;
@@ -32,16 +31,12 @@ enum Command {
     FileOk
 };
 
+enum Panel { StepPanel, LessonPanel, FilePanel };
+
 void sound(int id)
 {
     if (SoundOn)
         PlayWAV(id);
-}
-
-// A bare name, as the save command stores it, names a file in the pictures folder.
-QString resolvedPicturePath(const QString &path)
-{
-    return QFileInfo(path).isAbsolute() ? path : QDir(frmPreview::picturesFolder()).filePath(path);
 }
 
 } // namespace
@@ -65,8 +60,7 @@ void frmPreview::vbeButton_Click(int index)
         break;
     case ChooseLesson:
         proc.step(110, [this] { showStep(5); });
-        proc.step(120, [this] { m_picPanel[0]->hide(); });
-        proc.step(130, [this] { m_picPanel[1]->show(); });
+        proc.step(120, [this] { showLessonPanel(); });
         proc.step(140, [] { sound(107); });
         proc.step(150, [] { stepNumber = 0; });
         proc.step(160, [this] { m_vbeButton[StepBack]->setEnabled(false); });
@@ -115,28 +109,58 @@ void frmPreview::vbeButton_Click(int index)
         proc.step(620, [] { SaveConfig(); });
         proc.step(630, [this] { loadLesson(); });
         proc.step(640, [this] { showStep(0); });
-        proc.step(650, [this] { m_picPanel[1]->hide(); });
-        proc.step(660, [this] { m_picPanel[0]->show(); });
+        proc.step(650, [this] { showStepPanel(); });
         break;
-    case FileOk:
-        if (!currentPicturePath.isEmpty()) {
+    case FileOk: {
+        // Only a drawing chosen in this showing of the list is painted, never a name that a
+        // save or an earlier showing left behind.
+        const QString chosen = m_filPics->fileName();
+        if (!chosen.isEmpty()) {
             QImage drawing;
             proc.step(810, [] { sound(107); });
             proc.step(820, [&] {
-                drawing = PictureLoad::loadPictureFile(resolvedPicturePath(currentPicturePath));
+                drawing = PictureLoad::loadPictureFile(QDir(picturesFolder()).filePath(chosen));
             });
             proc.step(830, [&] {
                 if (!drawing.isNull() && owner().paintDrawing)
                     owner().paintDrawing(drawing);
             });
         }
-        proc.step(840, [this] { m_picPanel[2]->hide(); });
-        proc.step(850, [this] { m_picPanel[0]->show(); });
+        proc.step(840, [this] { showStepPanel(); });
         proc.step(860, [this] { showStep(stepNumber); });
         break;
+    }
     default:
         break;
     }
+}
+
+void frmPreview::showPanel(int index)
+{
+    for (int i = 0; i < int(m_picPanel.size()); ++i)
+        if (i != index)
+            m_picPanel[i]->hide();
+    m_picPanel[index]->show();
+}
+
+void frmPreview::showStepPanel()
+{
+    showPanel(StepPanel);
+}
+
+void frmPreview::showLessonPanel()
+{
+    showPanel(LessonPanel);
+}
+
+void frmPreview::showFilePanel()
+{
+    // A drawing previewed from the list goes with the list's choice.
+    const bool previewed = m_picPanel[FilePanel]->isVisible() && !m_filPics->fileName().isEmpty();
+    showPanel(FilePanel);
+    if (previewed)
+        showStep(stepNumber);
+    m_filPics->refresh();
 }
 
 void frmPreview::filPics_Click()

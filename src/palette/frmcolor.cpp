@@ -19,6 +19,7 @@
 #include "palette/colorfield.h"
 #include "palette/palettegeometry.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
@@ -253,6 +254,16 @@ void frmColor::vbeButton_Click(int)
         Allgemein::PlayWAV(105);
     Allgemein::PaletteShown = kFalse;
     hide();
+}
+
+void frmColor::closeEvent(QCloseEvent *event)
+{
+    // The window manager's close (Alt+F4) is the close button's: the palette is no longer
+    // wanted, so a layout pass of the drawing window does not bring it up again, the toolbar
+    // does.
+    if (isVisible())
+        vbeButton_Click(0);
+    event->accept();
 }
 
 void frmColor::Form_Unload()

@@ -13,7 +13,8 @@ class vbeButton;
 
 // The palette: a small borderless tool window above the drawing window, from which the child
 // picks the pen colour from a field of swatches and the pen width from 1 to 50 on a slider.
-// Every choice goes to the drawing canvas at once. Its close button only hides it.
+// Every choice goes to the drawing canvas at once. Its close button, and the window manager's
+// close, only hide it.
 class frmColor final : public QWidget, public FormOf<frmColor>
 {
     Q_OBJECT
@@ -38,6 +39,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     friend class FormOf<frmColor>;

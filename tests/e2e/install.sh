@@ -98,8 +98,9 @@ bash "$SCRIPT" install "$BUILD" >"$WORK/install2.log" 2>&1 || fail "installing a
 [ "$(stat -c %a "$PROG/pics")" = 700 ] || fail "installing again left the pictures folder $(stat -c %a "$PROG/pics")"
 
 bash "$SCRIPT" uninstall >"$WORK/uninstall.log" 2>&1 || fail "uninstall failed: $(cat "$WORK/uninstall.log")"
-# (The caches the running program's libraries made in ~/.cache are none of install's business.)
-left=$(cd "$HOME" && find . -mindepth 1 ! -path './.cache*' | LC_ALL=C sort)
+# (The caches the running program's libraries made in ~/.cache, and the address of the session
+# bus that D-Bus's autolaunch (dbus-x11) keeps in ~/.dbus, are none of install's business.)
+left=$(cd "$HOME" && find . -mindepth 1 ! -path './.cache*' ! -path './.dbus*' | LC_ALL=C sort)
 [ "$left" = "./.local
 ./.local/share
 ./.local/share/malvora

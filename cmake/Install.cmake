@@ -67,7 +67,9 @@ endfunction()
 malvora_install_layout(${CMAKE_INSTALL_BINDIR} ${malvora_module_dir}
     ${CMAKE_INSTALL_DATADIR}/malvora ${CMAKE_INSTALL_DATADIR} COMPONENT program)
 malvora_install_layout(malvora malvora malvora . COMPONENT user EXCLUDE_FROM_ALL)
-install(DIRECTORY DESTINATION malvora/pics COMPONENT user EXCLUDE_FROM_ALL)
+# The drawings' folder is the user's alone.
+install(DIRECTORY DESTINATION malvora/pics
+    DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE COMPONENT user EXCLUDE_FROM_ALL)
 
 # The manual page and the documents every package carries, compressed as Debian wants them:
 # the most, and without a time stamp, so that the same sources give the same bytes.

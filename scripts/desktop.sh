@@ -71,8 +71,10 @@ install_program() {
         rel=${file#"$staged"/}
         put_file "$file" "$DATA/$rel" "$(stat -c %a "$file")"
     done < <(find "$staged" -type f -print0 | sort -z)
-    # The drawings' folder: made when missing, its content never touched.
+    # The drawings' folder: made when missing, its content never touched. It is the user's
+    # alone, also where an earlier install left it open to others.
     make_dir "$PROG/pics"
+    chmod 700 "$PROG/pics"
 
     # The launcher only where no other program of that name lives.
     local launcher="$BIN/malvora"

@@ -13,7 +13,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 
 using namespace Allgemein;
 using namespace SettingsFixture;
@@ -146,7 +149,9 @@ private Q_SLOTS:
         const QByteArray ini = readIni();
         QVERIFY(ini.startsWith(noise));
         QVERIFY2(ini.size() - noise.size() <= 24, qPrintable(QString::number(ini.size())));
-        QVERIFY(ini.endsWith("[Optionen]\r\nWidth=5\r\n") || ini.endsWith("[Optionen]\nWidth=5\n"));
+        // The new lines end as the file's first line does: CR LF, LF or a CR alone.
+        QVERIFY(ini.endsWith("[Optionen]\r\nWidth=5\r\n") ||
+                ini.endsWith("[Optionen]\nWidth=5\n") || ini.endsWith("[Optionen]\rWidth=5\r"));
     }
 
     // A value that is no number or lies outside its range is reported once; the option takes its
@@ -271,6 +276,114 @@ private Q_SLOTS:
         }
     }
 
+    // Settings as other editors save them: with the UTF-8 byte-order mark, with a CR alone at
+    // each line's end, with NUL bytes before the header. They are read as they stand, and
+    // written back into the same section with the file's own line ends; every other byte stays.
+    void settingsAsOtherEditorsSaveThem_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QByteArray>("end");
+        const QByteArray body = "[Optionen]@Width=9@Sound=0@; a note@";
+        auto with = [&](const QByteArray &before, const char *end) {
+            return before + QByteArray(body).replace('@', end);
+        };
+        QTest::newRow("a byte-order mark") << with("\xEF\xBB\xBF", "\r\n") << QByteArray("\r\n");
+        QTest::newRow("a CR alone ends each line") << with("", "\r") << QByteArray("\r");
+        QTest::newRow("a mark and a CR alone") << with("\xEF\xBB\xBF", "\r") << QByteArray("\r");
+        QTest::newRow("NUL bytes before the header")
+            << with(QByteArray(3, '\0'), "\n") << QByteArray("\n");
+    }
+    void settingsAsOtherEditorsSaveThem()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QByteArray, end);
+        QVERIFY(writeIni(content));
+        LoadConfig();
+        QVERIFY(m_recorder.reports().isEmpty());
+        QCOMPARE(PenWidth, qint16(9));
+        QCOMPARE(SoundOn, kFalse);
+        SaveConfig();
+        const QByteArray added = "Image=1" + end + "Color=0" + end + "PSize=-1" + end + "CShow=-1" +
+                                 end + "Gitter=-1" + end;
+        const QByteArray sound = "Sound=0" + end;
+        QCOMPARE(readIni(), QByteArray(content).replace(sound, sound + added));
+    }
+
+    // A file that is only the byte-order mark gets its section right after it.
+    void aFileOfOnlyTheMarkTakesTheSectionAfterIt()
+    {
+        QVERIFY(writeIni("\xEF\xBB\xBF"));
+        SaveOption("Width", "9");
+        QCOMPARE(readIni(), QByteArray("\xEF\xBB\xBF[Optionen]\r\nWidth=9\r\n"));
+        QCOMPARE(GetOption("Width", "5"), QStringLiteral("9"));
+    }
+
+    // The program may end while a report of LoadConfig is open (a signal, the display lost):
+    // the options it has not read yet are left in the file as they are; the one reported takes
+    // its default, as after any answer. The next start is clean.
+    void optionsNotYetReadAreKeptWhenTheProgramEndsDuringAReport()
+    {
+        QVERIFY(writeIni("[Optionen]\r\nSound=0\r\nImage=abc\r\nWidth=7\r\nColor=255\r\nPSize=0\r\n"
+                         "CShow=0\r\nGitter=0\r\n"));
+        bool ended = false;
+        m_recorder.beforeAnswer([&] {
+            if (!std::exchange(ended, true))
+                SaveConfig(); // as the shutdown by a signal saves them
+        });
+        LoadConfig();
+        m_recorder.beforeAnswer(nullptr);
+        QVERIFY(ended);
+        QCOMPARE(m_recorder.briefs(), QStringList{"LoadConfig:20:13"});
+        QCOMPARE(readIni(),
+                 QByteArray("[Optionen]\r\nSound=0\r\nImage=1\r\nWidth=7\r\nColor=255\r\n"
+                            "PSize=0\r\nCShow=0\r\nGitter=0\r\n"));
+        m_recorder.clear();
+        resetState();
+        LoadConfig();
+        QVERIFY(m_recorder.reports().isEmpty());
+        QCOMPARE(PenWidth, qint16(7));
+    }
+
+    // Where the store lies when the environment is odd: a relative XDG_CONFIG_HOME is ignored,
+    // as the base directory rules say; without HOME the home is the account's, not "/".
+    void theStoreFollowsTheBaseDirectoryRules_data()
+    {
+        QTest::addColumn<QByteArray>("configHome"); // "-" for unset
+        QTest::addColumn<QByteArray>("home");       // "-" for unset
+        QTest::addColumn<QString>("folder");        // where the store's folder lies
+        const QString account = QFile::decodeName(getpwuid(geteuid())->pw_dir);
+        const QString home = m_dir.filePath("home");
+        QTest::newRow("an absolute XDG_CONFIG_HOME")
+            << m_dir.filePath("conf").toUtf8() << home.toUtf8() << m_dir.filePath("conf");
+        QTest::newRow("a relative XDG_CONFIG_HOME is ignored")
+            << QByteArray("conf") << home.toUtf8() << home + "/.config";
+        QTest::newRow("XDG_CONFIG_HOME unset")
+            << QByteArray("-") << home.toUtf8() << home + "/.config";
+        QTest::newRow("HOME unset: the account's home")
+            << QByteArray("-") << QByteArray("-") << account + "/.config";
+        QTest::newRow("HOME empty: the account's home")
+            << QByteArray("-") << QByteArray("") << account + "/.config";
+    }
+    void theStoreFollowsTheBaseDirectoryRules()
+    {
+        QFETCH(QByteArray, configHome);
+        QFETCH(QByteArray, home);
+        QFETCH(QString, folder);
+        const QByteArray oldHome = qgetenv("HOME");
+        auto set = [](const char *name, const QByteArray &value) {
+            if (value == "-")
+                qunsetenv(name);
+            else
+                qputenv(name, value);
+        };
+        set("XDG_CONFIG_HOME", configHome);
+        set("HOME", home);
+        const QString path = iniPath();
+        qputenv("HOME", oldHome);
+        qputenv("XDG_CONFIG_HOME", m_dir.path().toUtf8());
+        QCOMPARE(path, folder + "/Malvora V/Malvora V.ini");
+    }
+
     // What start and shutdown do with the settings: the seven options, the language and the two
     // windows' places read; the options and the places written at shutdown. With a file of 5 MB
     // all of it stays far below a second (the whole program measured: about 0.2 s more at start
@@ -393,6 +506,55 @@ private Q_SLOTS:
         QVERIFY(m_recorder.briefs().first().startsWith("SaveConfig:10:"));
         QCOMPARE(readIni(), old);
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"Malvora V.ini"});
+    }
+
+    // Shutdown on a disk that is full (a real small tmpfs): the one write of the file is reported
+    // (SaveConfig, statement 80, "path/file access error"), and the old file stays byte for
+    // byte, with no temporary file beside it.
+    void aFullDiskAtShutdownKeepsTheOldFile()
+    {
+        const QString folder = QFileInfo(iniPath()).absolutePath();
+        QDir(folder).removeRecursively();
+        QVERIFY(QDir().mkpath(folder));
+        WriteFailures::SmallDisk disk(folder, 64);
+        if (!disk.mounted())
+            QSKIP("only root can mount a small disk here");
+        const QByteArray old = "[Optionen]\r\nWidth=7\r\n; a parent's note\r\n";
+        QVERIFY(writeIni(old));
+        LoadConfig();
+        QFile filler(folder + "/filler");
+        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size()) {
+        }
+        filler.close();
+        PenWidth = 12;
+        saveOptionsTogether([] { SaveConfig(); });
+        QCOMPARE(m_recorder.briefs(), QStringList{"SaveConfig:80:75"});
+        QCOMPARE(readIni(), old);
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                 QStringList({"Malvora V.ini", "filler"}));
+    }
+
+    // A settings folder that cannot be made because the home (or the folder above) is
+    // read-only is "permission denied" (70), not "path not found".
+    void aReadOnlyHomeIsPermissionDenied()
+    {
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        WriteFailures::SmallDisk disk(home.path(), 64);
+        if (disk.mounted())
+            QVERIFY(disk.makeReadOnly());
+        else if (!lockFolder(home.path()))
+            QSKIP("the home cannot be made read-only here");
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + "/.config"));
+        SaveConfig();
+        qputenv("XDG_CONFIG_HOME", m_dir.path().toUtf8());
+        if (!disk.mounted())
+            unlockFolder(home.path());
+        QCOMPARE(m_recorder.reports().size(), 7);
+        for (const ReportRecorder::Report &r : m_recorder.reports())
+            QCOMPARE(r.number, 70);
     }
 
     void aFailedWriteLeavesTheOldFileWhole()

@@ -8,6 +8,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <pwd.h>
+#include <unistd.h>
+
 // Where a copy of the program finds its files and keeps drawings and protocols: beside itself
 // when it has a folder of its own, in the user's data folder when it is installed for all users.
 class TestProgramFolders : public QObject
@@ -105,6 +108,30 @@ private Q_SLOTS:
         QCOMPARE(ProgramFolders::writeFolder(), userFolder);
         QCOMPARE(ProgramFolders::picturesFolder(), userFolder + "/pics/");
         QCOMPARE(ProtocolFiles::folder(), userFolder);
+    }
+
+    // Without HOME (or with an empty or relative one) Qt would take "/" as the home: the
+    // drawings of an installed copy then go to the home of the user's account instead.
+    void withoutHomeTheAccountsHomeIsUsed_data()
+    {
+        QTest::addColumn<QByteArray>("home"); // "-" for unset
+        QTest::newRow("HOME unset") << QByteArray("-");
+        QTest::newRow("HOME empty") << QByteArray("");
+        QTest::newRow("HOME relative") << QByteArray("home");
+    }
+    void withoutHomeTheAccountsHomeIsUsed()
+    {
+        QFETCH(QByteArray, home);
+        const QByteArray old = qgetenv("HOME");
+        if (home == "-")
+            qunsetenv("HOME");
+        else
+            qputenv("HOME", home);
+        ProgramFolders::setProgramFolder(at("usr/bin"));
+        const QString folder = ProgramFolders::picturesFolder();
+        qputenv("HOME", old);
+        const QString account = QFile::decodeName(getpwuid(geteuid())->pw_dir);
+        QCOMPARE(folder, QDir::cleanPath(account + "/.local/share/malvora") + "/pics/");
     }
 
     // The pictures folder and the protocol's folder of an installed copy are made when first

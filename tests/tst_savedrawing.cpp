@@ -3,6 +3,8 @@
 #include "writefailures.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -229,6 +231,28 @@ private Q_SLOTS:
         QCOMPARE(QImage(dir.filePath("Haus.bmp")).size(), QSize(40, 30));
         QCOMPARE(QFileInfo(dir.filePath("Haus.bmp")).size(), 54 + 120 * 30);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"Haus.bmp"});
+    }
+
+    // Drawings are the user's alone: a pictures folder that others may read (as an older install
+    // made it) is closed to them at the next save, and each drawing saved, new or replaced, is
+    // readable by the user only.
+    void drawingsAndTheirFolderAreForTheUserAlone()
+    {
+        QTemporaryDir dir;
+        const QString pics = dir.filePath("pics");
+        QVERIFY(QDir().mkdir(pics));
+        QVERIFY(QFile::setPermissions(pics, QFile::Permissions(0x7755)));
+        QVERIFY(writeFile(pics + "/Alt.bmp", "old"));
+        QVERIFY(QFile::setPermissions(pics + "/Alt.bmp", QFile::Permissions(0x6644)));
+        SaveDrawing::writeBitmap(someDrawing(20, 10), pics, "Neu.bmp");
+        SaveDrawing::writeBitmap(someDrawing(20, 10), pics, "Alt.bmp");
+        // The owner's bits and those of group and others (the bits of the user who asks aside).
+        const auto modeOf = [](const QString &path) {
+            return QFileInfo(path).permissions() & 0x7077;
+        };
+        QCOMPARE(modeOf(pics), QFile::Permissions(0x7000));
+        QCOMPARE(modeOf(pics + "/Neu.bmp"), QFile::Permissions(0x6000));
+        QCOMPARE(modeOf(pics + "/Alt.bmp"), QFile::Permissions(0x6000));
     }
 
     // A link of the drawing's name in the pictures folder, to a file elsewhere or to nothing:

@@ -9,6 +9,7 @@
 #include "platform/settingsstore.h"
 #include "reportrecorder.h"
 #include "settingsfixture.h"
+#include "writefailures.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,6 +19,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Allgemein;
 
@@ -92,6 +98,159 @@ private Q_SLOTS:
         QFile held(m_runtime.path() + "/Malvora V.lock");
         QVERIFY(held.open(QIODevice::ReadOnly));
         QCOMPARE(held.readLine().trimmed().toLongLong(), QCoreApplication::applicationPid());
+    }
+
+    // Files that a guard's place may hold when no copy runs: a guard that names no running copy
+    // of the program on this host is taken over, whatever it holds; a link is taken away, and
+    // what it led to stays as it was.
+    void leftoverGuardFilesAreTakenOver_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("an empty file") << "empty";
+        QTest::newRow("a file of garbage") << "garbage";
+        QTest::newRow("a guard naming another host") << "host";
+        QTest::newRow("a link to nothing") << "dangling";
+        QTest::newRow("a link to a file elsewhere") << "link";
+        QTest::newRow("an empty folder") << "folder";
+    }
+    void leftoverGuardFilesAreTakenOver()
+    {
+        QFETCH(QString, kind);
+        InstanceGuard::release();
+        const QString guard = m_runtime.path() + "/Malvora V.lock";
+        const QString elsewhere = m_config.filePath("elsewhere");
+        QFile::remove(guard); // whatever a row before may have left
+        QDir().rmdir(guard);
+        QFile file(guard);
+        if (kind == "empty")
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        else if (kind == "garbage")
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write("\x01\xfe garbage\n\n") > 0);
+        else if (kind == "host")
+            QVERIFY(file.open(QIODevice::WriteOnly) &&
+                    file.write(QByteArray::number(QCoreApplication::applicationPid()) +
+                               "\nmalvora\nanother-host.example\n") > 0);
+        else if (kind == "dangling")
+            QVERIFY(QFile::link(m_config.filePath("nothing"), guard));
+        else if (kind == "link") {
+            QFile target(elsewhere);
+            QVERIFY(target.open(QIODevice::WriteOnly) && target.write("a file of the user's") > 0);
+            target.close();
+            QVERIFY(QFile::link(elsewhere, guard));
+        } else
+            QVERIFY(QDir().mkdir(guard));
+        file.close();
+
+        QVERIFY(!InstanceGuard::anotherCopyRunning("Malvora V"));
+        QVERIFY(!QFileInfo(guard).isSymLink());
+        QFile held(guard);
+        QVERIFY(held.open(QIODevice::ReadOnly));
+        QCOMPARE(held.readLine().trimmed().toLongLong(), QCoreApplication::applicationPid());
+        if (kind == "link") {
+            QFile target(elsewhere);
+            QVERIFY(target.open(QIODevice::ReadOnly));
+            QCOMPARE(target.readAll(), QByteArray("a file of the user's"));
+            target.remove();
+        }
+    }
+
+    // A guard held by a running copy ends the next one; once it is given up, the next starts.
+    void aGuardHeldByARunningCopyEndsTheNext()
+    {
+        InstanceGuard::release();
+        const QByteArray guard = QFile::encodeName(m_runtime.path() + "/Malvora V.lock");
+        const int running = ::open(guard.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        QVERIFY(running >= 0);
+        QCOMPARE(::flock(running, LOCK_EX | LOCK_NB), 0);
+        QVERIFY(InstanceGuard::anotherCopyRunning("Malvora V"));
+        ::close(running);
+        QVERIFY(!InstanceGuard::anotherCopyRunning("Malvora V"));
+    }
+
+    // The guard lives in a folder of the user's own only: the runtime folder where it is the
+    // user's and private, else one in the home; never a folder others may write to.
+    void theGuardLivesInAFolderOfTheUsersOwn_data()
+    {
+        QTest::addColumn<QString>("runtime"); // the runtime folder's mode, "unset" or "relative"
+        QTest::addColumn<bool>("used");       // whether the guard lies there
+        QTest::newRow("a private runtime folder") << "700" << true;
+        QTest::newRow("a runtime folder others may write to") << "1777" << false;
+        QTest::newRow("a runtime folder others may read") << "755" << false;
+        QTest::newRow("no runtime folder") << "unset" << false;
+        QTest::newRow("a relative runtime folder") << "relative" << false;
+    }
+    void theGuardLivesInAFolderOfTheUsersOwn()
+    {
+        QFETCH(QString, runtime);
+        QFETCH(bool, used);
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        const QByteArray oldHome = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(home.path()));
+        qunsetenv("XDG_STATE_HOME");
+        const QString folder = home.filePath("run");
+        QVERIFY(QDir().mkdir(folder));
+        if (runtime == "unset")
+            qunsetenv("XDG_RUNTIME_DIR");
+        else if (runtime == "relative")
+            qputenv("XDG_RUNTIME_DIR", "run");
+        else {
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder));
+            QCOMPARE(::chmod(QFile::encodeName(folder).constData(), runtime.toUInt(nullptr, 8)), 0);
+        }
+        const QString chosen = InstanceGuard::folder();
+        qputenv("HOME", oldHome);
+        qputenv("XDG_RUNTIME_DIR", m_runtime.path().toUtf8());
+        const QString state = home.filePath(".local/state/malvora");
+        QCOMPARE(chosen, used ? folder : state);
+        if (!used)
+            QCOMPARE(QFileInfo(state).permissions() & 0x7077, QFile::Permissions(0x7000));
+    }
+
+    // With no runtime folder, Qt's own fallback is a folder in /tmp that anyone may have made
+    // first, and then /tmp itself, where anyone may leave a guard that the user cannot remove.
+    // Another user's guard there never keeps the user's copy from starting. (root: the test
+    // becomes another user for it.)
+    void anotherUsersGuardInTheSharedTempFolderBlocksNothing()
+    {
+        if (geteuid() != 0)
+            QSKIP("only root can play two users here");
+        QTemporaryDir base;
+        QVERIFY(base.isValid());
+        const QString tmp = base.filePath("tmp");
+        const QString home = base.filePath("home");
+        QVERIFY(QDir().mkdir(tmp) && QDir().mkdir(home) && QDir().mkdir(tmp + "/runtime-nobody"));
+        QCOMPARE(::chmod(QFile::encodeName(base.path()).constData(), 0755), 0);
+        QCOMPARE(::chmod(QFile::encodeName(tmp).constData(), 01777), 0);
+        QCOMPARE(::chown(QFile::encodeName(home).constData(), 65534, 65534), 0);
+        QFile planted(tmp + "/Malvora V.lock"); // another user's, naming a process that is gone
+        QVERIFY(planted.open(QIODevice::WriteOnly));
+        planted.write("999999\nmalvora\n" + QHostInfo::localHostName().toUtf8() + "\n");
+        planted.close();
+        const QByteArray oldHome = qgetenv("HOME");
+        const QByteArray oldTmp = qgetenv("TMPDIR");
+        qputenv("HOME", QFile::encodeName(home));
+        qputenv("TMPDIR", QFile::encodeName(tmp));
+        qunsetenv("XDG_RUNTIME_DIR");
+        qunsetenv("XDG_STATE_HOME");
+        InstanceGuard::release();
+        bool blocked = true;
+        QString folder;
+        {
+            WriteFailures::AsUnprivilegedUser nobody;
+            QVERIFY(nobody.enforced());
+            blocked = InstanceGuard::anotherCopyRunning("Malvora V");
+            folder = InstanceGuard::folder();
+            InstanceGuard::release();
+        }
+        qputenv("HOME", oldHome);
+        if (oldTmp.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", oldTmp);
+        qputenv("XDG_RUNTIME_DIR", m_runtime.path().toUtf8());
+        QVERIFY(!blocked);
+        QCOMPARE(folder, home + "/.local/state/malvora");
     }
 
     void languageSetting_data()

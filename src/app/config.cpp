@@ -5,10 +5,24 @@
 #include "base/procedure.h"
 #include "platform/settingsstore.h"
 
+#include <QScopeGuard>
+#include <QStringList>
+
 namespace Allgemein {
 
 namespace {
 const QString kSection = QStringLiteral("Optionen");
+
+// The options LoadConfig has still to read while it runs. A report it shows runs the event
+// loop, and a signal or the loss of the display may end the program there: an option not read
+// yet holds 0, not its value, and is left in the file as it stands.
+QStringList g_unread;
+
+void saveUnlessUnread(const char *key, qint32 value)
+{
+    if (!g_unread.contains(QLatin1String(key)))
+        SaveOption(QLatin1String(key), QString::number(value));
+}
 
 // A value read into an option: outside its range it would bring a failure back at every start
 // (a pen the slider cannot show, a lesson picture that does not exist), so it is refused like a
@@ -25,6 +39,7 @@ template <typename T> T inRange(T value, const OptionRange &range)
 template <typename T, typename Convert>
 void readOption(T &variable, const char *key, T defaultValue, Convert convert)
 {
+    g_unread.removeOne(QLatin1String(key));
     variable = defaultValue;
     variable = convert(GetOption(QLatin1String(key), QString::number(defaultValue)));
 }
@@ -50,6 +65,9 @@ void saveOptionsTogether(const std::function<void()> &writes)
 
 void LoadConfig()
 {
+    g_unread = {"Sound", "Image", "Width", "Color", "PSize", "CShow", "Gitter"};
+    // However it ends, left or not, nothing is pending once it has.
+    const auto done = qScopeGuard([] { g_unread.clear(); });
     Procedure proc("Allgemein", "LoadConfig");
     proc.step(10, [] { readOption(SoundOn, "Sound", kTrue, toBool16); });
     proc.step(20, [] {
@@ -69,13 +87,13 @@ void LoadConfig()
 void SaveConfig()
 {
     Procedure proc("Allgemein", "SaveConfig");
-    proc.step(10, [] { SaveOption("Sound", QString::number(SoundOn)); });
-    proc.step(20, [] { SaveOption("Width", QString::number(PenWidth)); });
-    proc.step(30, [] { SaveOption("Image", QString::number(lessonNumber)); });
-    proc.step(40, [] { SaveOption("Color", QString::number(PenColor)); });
-    proc.step(50, [] { SaveOption("PSize", QString::number(sizeFlag)); });
-    proc.step(60, [] { SaveOption("CShow", QString::number(PaletteShown)); });
-    proc.step(70, [] { SaveOption("Gitter", QString::number(gridFlag)); });
+    proc.step(10, [] { saveUnlessUnread("Sound", SoundOn); });
+    proc.step(20, [] { saveUnlessUnread("Width", PenWidth); });
+    proc.step(30, [] { saveUnlessUnread("Image", lessonNumber); });
+    proc.step(40, [] { saveUnlessUnread("Color", PenColor); });
+    proc.step(50, [] { saveUnlessUnread("PSize", sizeFlag); });
+    proc.step(60, [] { saveUnlessUnread("CShow", PaletteShown); });
+    proc.step(70, [] { saveUnlessUnread("Gitter", gridFlag); });
 }
 
 } // namespace Allgemein

@@ -2,6 +2,7 @@
 
 #include "base/failure.h"
 #include "platform/outsidefile.h"
+#include "platform/programfolders.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -78,10 +79,13 @@ void writeBitmap(const QImage &picture, const QString &folder, const QString &na
     if (old.exists() && !old.isWritable())
         throw Failure::permissionDenied();
 
+    // A child's drawings are for the user alone: the folder as the file.
+    ProgramFolders::keepPrivate(folder);
     const QByteArray bytes = encodeBitmap(picture);
     QSaveFile file(path); // never falls back to writing the old file in place
     if (!file.open(QIODevice::WriteOnly))
         throw dir.isWritable() ? Failure::pathFileAccess() : Failure::permissionDenied();
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     // On failure the temporary file goes with `file`; the old one is untouched.
     if (file.write(bytes) != bytes.size() || !file.commit())
         throw Failure::pathFileAccess();

@@ -43,11 +43,29 @@ QString picturesFolder();
 // otherwise ~/.local/share/malvora.
 QString userFolder();
 
+// The user's home: $HOME when it is an absolute path, else the home of the user's account.
+QString homeFolder();
+
+// A base folder of the user's files: the environment variable's absolute path, else the folder
+// `underHome` in the home ("XDG_STATE_HOME", ".local/state").
+QString baseFolder(const char *variable, const char *underHome);
+
+// The folder of the users' settings: $XDG_CONFIG_HOME, else ~/.config.
+QString configFolder();
+
+// Makes `folder` and its missing parents, each for the user alone. 0 when the folder is there
+// afterwards, else why not (an errno value: EACCES, EROFS, ENOTDIR ...).
+int makeFolders(const QString &folder);
+
 // A shared copy makes `folder` and its missing parents (readable by the user alone, as data
 // folders are made) before it writes there. A copy in its own folder makes nothing: a pictures
 // folder missing there is reported when a drawing is saved. Failing to make it is not reported
 // here; the write that follows reports it.
 void makeBeforeWriting(const QString &folder);
+
+// Closes the user's own `folder` to everyone else (mode 700), as the drawings' folder is kept
+// whichever way it was made (an older install made it readable by all). Anything else is left.
+void keepPrivate(const QString &folder);
 
 // Tests: the program file lies in `folder`; the empty text restores the real one.
 void setProgramFolder(const QString &folder);

@@ -3,6 +3,7 @@
 #include "base/failure.h"
 #include "platform/outsidefile.h"
 #include "platform/profilereader.h"
+#include "platform/programfolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +11,11 @@
 #include <QHash>
 #include <QList>
 #include <QSaveFile>
-#include <QStandardPaths>
+
+#include <cerrno>
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -22,29 +27,56 @@ struct Line
     QByteArray end;
 };
 
-// The lines of `bytes`. Their texts refer to `bytes` without copying it (a file of some
-// megabytes has hundreds of thousands of lines), so `bytes` must outlive them; a line that is
-// written gets bytes of its own.
+// A file saved by an editor as UTF-8 may begin with the byte-order mark.
+constexpr QByteArrayView kUtf8Mark("\xEF\xBB\xBF");
+
+// The lines of `bytes`, ended by CR LF, LF or a CR alone (as older editors of some systems
+// write). A byte-order mark at the start is a line of its own without a line end, so that it
+// stays where it is and the header after it is found. Their texts refer to `bytes` without
+// copying it (a file of some megabytes has hundreds of thousands of lines), so `bytes` must
+// outlive them; a line that is written gets bytes of its own.
 QList<Line> splitLines(const QByteArray &bytes)
 {
     static const QByteArray crlf("\r\n");
     static const QByteArray lf("\n");
+    static const QByteArray cr("\r");
     QList<Line> lines;
     lines.reserve(bytes.count('\n') + 1);
     const char *data = bytes.constData();
+    const qsizetype size = bytes.size();
     qsizetype start = 0;
-    while (start < bytes.size()) {
-        const qsizetype nl = bytes.indexOf('\n', start);
-        if (nl < 0) {
-            lines.append({QByteArray::fromRawData(data + start, bytes.size() - start), {}});
-            break;
-        }
-        const bool cr = nl > start && bytes[nl - 1] == '\r';
-        lines.append(
-            {QByteArray::fromRawData(data + start, nl - start - (cr ? 1 : 0)), cr ? crlf : lf});
-        start = nl + 1;
+    if (QByteArrayView(bytes).startsWith(kUtf8Mark)) {
+        lines.append({QByteArray::fromRawData(data, kUtf8Mark.size()), {}});
+        start = kUtf8Mark.size();
     }
+    qsizetype at = start;
+    while (at < size) {
+        const char c = data[at];
+        if (c != '\n' && c != '\r') {
+            ++at;
+            continue;
+        }
+        const QByteArray text = QByteArray::fromRawData(data + start, at - start);
+        if (c == '\n') {
+            lines.append({text, lf});
+            at += 1;
+        } else if (at + 1 < size && data[at + 1] == '\n') {
+            lines.append({text, crlf});
+            at += 2;
+        } else {
+            lines.append({text, cr});
+            at += 1;
+        }
+        start = at;
+    }
+    if (start < size)
+        lines.append({QByteArray::fromRawData(data + start, size - start), {}});
     return lines;
+}
+
+bool isMark(const Line &line)
+{
+    return line.end.isEmpty() && line.text == kUtf8Mark;
 }
 
 QString textOf(const Line &line)
@@ -53,11 +85,12 @@ QString textOf(const Line &line)
 }
 
 // Blanks as QString::trimmed() knows them in Windows-1252 text: ASCII white space, NEL (0x85)
-// and the no-break space (0xA0).
+// and the no-break space (0xA0); and NUL, which a file system leaves where a crash cut a write
+// short, so that a header after such bytes is still found.
 bool isBlankByte(char c)
 {
     const auto b = static_cast<unsigned char>(c);
-    return b == ' ' || (b >= '\t' && b <= '\r') || b == 0x85 || b == 0xA0;
+    return b == ' ' || (b >= '\t' && b <= '\r') || b == 0x85 || b == 0xA0 || b == 0;
 }
 
 QByteArrayView trimmed(QByteArrayView t)
@@ -194,16 +227,39 @@ QByteArray joined(const QList<Line> &lines)
     return bytes;
 }
 
-// Replaces the file with `file`'s lines as a whole, through a temporary file.
+// Why a folder of the settings could not be made, as the program reports it.
+Failure folderFailure(int error)
+{
+    switch (error) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return Failure::permissionDenied();
+    default:
+        return Failure::pathNotFound();
+    }
+}
+
+// Replaces the file with `file`'s lines as a whole, through a temporary file. The old file goes
+// only once every byte of the new one is on the disk: QSaveFile alone would rename a file whose
+// buffered bytes a full disk refused.
 void writeWhole(ParsedFile &file)
 {
     const QByteArray bytes = joined(file.lines);
-    if (!QDir().mkpath(QFileInfo(file.path).absolutePath()))
-        throw Failure::pathNotFound();
+    if (const int error = ProgramFolders::makeFolders(QFileInfo(file.path).absolutePath()))
+        throw folderFailure(error);
     QSaveFile out(file.path);
     if (!out.open(QIODevice::WriteOnly))
         throw Failure::permissionDenied();
-    if (out.write(bytes) != bytes.size() || !out.commit())
+    bool written = out.write(bytes) == bytes.size() && out.flush();
+#ifdef Q_OS_UNIX
+    written = written && ::fsync(out.handle()) == 0;
+#endif
+    if (!written) {
+        out.cancelWriting();
+        throw Failure::pathFileAccess();
+    }
+    if (!out.commit())
         throw Failure::pathFileAccess();
     file.bytes = bytes;
     file.pending = false;
@@ -279,7 +335,7 @@ namespace SettingsStore {
 
 QString filePath(const QString &appName)
 {
-    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    const QString base = ProgramFolders::configFolder();
     return base + QLatin1Char('/') + appName + QLatin1Char('/') + appName + QLatin1String(".ini");
 }
 
@@ -321,9 +377,11 @@ void SaveSetting(const QString &appName, const QString &section, const QString &
                 lines[sectionEnd - 1].end = newLine;
             lines.insert(sectionEnd, entry);
         } else {
-            if (!lines.isEmpty() && lines.last().end.isEmpty())
+            // A file that is only the byte-order mark takes the section right after it.
+            const bool onlyMark = lines.size() == 1 && isMark(lines.first());
+            if (!lines.isEmpty() && lines.last().end.isEmpty() && !onlyMark)
                 lines.last().end = newLine;
-            if (!lines.isEmpty() && !textOf(lines.last()).trimmed().isEmpty())
+            if (!lines.isEmpty() && !onlyMark && !textOf(lines.last()).trimmed().isEmpty())
                 lines.append({QByteArray(), newLine});
             lines.append({'[' + encoded(section) + ']', newLine});
             lines.append(entry);

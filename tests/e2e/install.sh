@@ -39,6 +39,7 @@ expected="./.local/bin/malvora
 actual=$(cd "$HOME" && find . ! -type d | LC_ALL=C sort)
 [ "$actual" = "$(echo "$expected" | LC_ALL=C sort)" ] || fail "installed files differ: $actual"
 [ -d "$PROG/pics" ] && [ -w "$PROG/pics" ] || fail "no writable pictures folder"
+[ "$(stat -c %a "$PROG/pics")" = 700 ] || fail "the pictures folder is $(stat -c %a "$PROG/pics"), not 700"
 [ -x "$PROG/malvora" ] || fail "the program is not executable"
 [ "$(readlink "$HOME/.local/bin/malvora")" = "$PROG/malvora" ] || fail "the launcher does not lead to the program"
 for f in "$PROG"/*.lng "$PROG/Malvora.html"; do
@@ -66,7 +67,9 @@ else
     echo "SKIP: appstreamcli is not installed"
 fi
 
-# The menu starts the program as its entry says; it saves into its own pictures folder.
+# The menu starts the program as its entry says; it saves into its own pictures folder, which
+# it closes to others where an earlier install left it open.
+chmod 755 "$PROG/pics"
 start_display
 exec_line=$(desktop_exec "$DATA/applications/$ID.desktop")
 "$exec_line" >"$WORK/installed.log" 2>&1 &
@@ -80,15 +83,19 @@ save_with_ctrl_s "$WIN" Haus "$PROG/pics/Haus.bmp" || fail "no drawing in $PROG/
 # The canvas of the window as it opens: 585 x 439 pixels.
 [ "$(identify -format '%wx%h' "$PROG/pics/Haus.bmp" 2>/dev/null)" = "585x439" ] \
     || fail "the drawing in the installed pictures folder is not the canvas"
+[ "$(stat -c %a "$PROG/pics") $(stat -c %a "$PROG/pics/Haus.bmp")" = "700 600" ] \
+    || fail "others may read the drawings: pics $(stat -c %a "$PROG/pics"), Haus.bmp $(stat -c %a "$PROG/pics/Haus.bmp")"
 import -window root "$WORK/installed.png"
 end_program || fail "the installed program did not end"
 [ -f "$INI" ] || fail "the installed program wrote no settings"
 cp "$INI" "$WORK/settings.before"
 pass "the installed program started from its entry and saved Haus.bmp into $PROG/pics"
 
-# Installing again keeps the drawings.
+# Installing again keeps the drawings, and closes a pictures folder an earlier install left open.
+chmod 755 "$PROG/pics"
 bash "$SCRIPT" install "$BUILD" >"$WORK/install2.log" 2>&1 || fail "installing again failed"
 [ -s "$PROG/pics/Haus.bmp" ] || fail "installing again lost the drawing"
+[ "$(stat -c %a "$PROG/pics")" = 700 ] || fail "installing again left the pictures folder $(stat -c %a "$PROG/pics")"
 
 bash "$SCRIPT" uninstall >"$WORK/uninstall.log" 2>&1 || fail "uninstall failed: $(cat "$WORK/uninstall.log")"
 # What install, the program and uninstall write is in ~/.local; what the running program's

@@ -75,6 +75,7 @@ save_with_ctrl_s "$WIN" Haus "$PICS/Haus.bmp" || fail "no drawing in $PICS: $(ls
 for dir in "$HOME/.local" "$HOME/.local/share" "$HOME/.local/share/malvora" "$PICS"; do
     [ "$(stat -c %a "$dir")" = 700 ] || fail "$dir was made with mode $(stat -c %a "$dir"), not 700"
 done
+[ "$(stat -c %a "$PICS/Haus.bmp")" = 600 ] || fail "the drawing is $(stat -c %a "$PICS/Haus.bmp"), not 600"
 # No printer: the print is reported, and it has loaded the installed module.
 grep -q malvoraprint "/proc/$APP/maps" && fail "the print module was loaded before the first print"
 print_reported "$WIN" || fail "the print was not reported, or its report did not close"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The end of a session from outside: SIGTERM, SIGHUP and SIGINT end the program as the end
 # question's Yes does (options saved, the guard given up, status 0), without asking, also while
-# a modal dialog is open; losing the display saves the options too. Without any display the
+# a modal dialog is open (options start-up had not read yet stay as they are in the file); losing the display saves the options too. Without any display the
 # program says so in one line and ends with status 1. A stored language that names no language
 # file is reported once and the program goes on in German.
 source "$(dirname "$0")/lib.bash"
@@ -36,17 +36,21 @@ sound_off() {
     eventually changed || fail "the sound button did not change"
 }
 
-# Waits for the program to end after signal $1; checks status 0, the options and the guard.
+# Waits for the program to end after signal $1; checks status 0, the options (the keys given
+# after the signal, all of them when none are given) and the guard.
 ended_saving() {
-    wait_exit "$APP" 100 || fail "SIG$1 did not end the program"
+    local sig=$1
+    shift
+    [ $# -gt 0 ] || set -- Width Image Color PSize CShow Gitter
+    wait_exit "$APP" 100 || fail "SIG$sig did not end the program"
     wait "$APP"
     code=$?
-    [ $code = 0 ] || fail "after SIG$1 the program ended with status $code"
-    [ "$(setting Sound)" = 0 ] || fail "after SIG$1 the sound switch was not saved: $(tr -d '\r' <"$INI")"
-    for key in Width Image Color PSize CShow Gitter; do
-        grep -q "^$key=" "$INI" || fail "after SIG$1 $key was not saved: $(tr -d '\r' <"$INI")"
+    [ $code = 0 ] || fail "after SIG$sig the program ended with status $code"
+    [ "$(setting Sound)" = 0 ] || fail "after SIG$sig the sound switch was not saved: $(tr -d '\r' <"$INI")"
+    for key in "$@"; do
+        grep -q "^$key=" "$INI" || fail "after SIG$sig $key was not saved: $(tr -d '\r' <"$INI")"
     done
-    [ -e "$GUARD" ] && fail "after SIG$1 the guard file was left behind"
+    [ -e "$GUARD" ] && fail "after SIG$sig the guard file was left behind"
     return 0
 }
 
@@ -63,9 +67,29 @@ write_settings Sound=0 Color=abc
 start_program dialog
 DLG=$(wait_window "Fehler / Error! ") || fail "no error dialog for Color=abc"
 kill -s TERM $APP
-ended_saving TERM
+# The options read before the colour are saved; those after it, not read yet, stay absent.
+ended_saving TERM Width Image Color
 [ "$(setting Color)" = 0 ] || fail "the bad colour was not replaced by the default: $(setting Color)"
+grep -qE "^(PSize|CShow|Gitter)=" "$INI" && fail "options not read yet were written: $(tr -d '\r' <"$INI")"
 pass "SIGTERM while the error dialog was open ended the program with its options saved"
+
+# A report at start with options after the reported one (a lesson that is no number): SIGTERM
+# saves what start-up had read and leaves the options it had not read as they stand, so the next
+# start reports nothing.
+write_settings Sound=0 Image=abc Width=7 Color=255 PSize=0 CShow=0 Gitter=0
+start_program unread
+wait_window "Fehler / Error! " >/dev/null || fail "no error dialog for Image=abc"
+kill -s TERM $APP
+ended_saving TERM
+kept=$(printf '%s\n' "[Optionen]" Sound=0 Image=1 Width=7 Color=255 PSize=0 CShow=0 Gitter=0)
+[ "$(tr -d '\r' <"$INI")" = "$kept" ] || fail "options not read were overwritten: $(tr -d '\r' <"$INI")"
+rm -f "$DIST"/*.EPT
+start_program unread-next
+wait_window "Malvora V" >/dev/null || fail "the next start did not reach the drawing window"
+ls "$DIST"/*.EPT >/dev/null 2>&1 && fail "the next start reported: $(cat "$DIST"/*.EPT)"
+kill -s TERM $APP
+wait_exit "$APP" 100 || fail "SIGTERM did not end the next start"
+pass "SIGTERM at a report of start-up kept the options not yet read; the next start was clean"
 
 # The name box of the save command open.
 start_drawing namebox
@@ -102,4 +126,4 @@ kill "$XSERVER"
 wait_exit "$APP" 100 || fail "the program did not end when its display went"
 [ "$(setting Sound)" = 0 ] || fail "losing the display lost the sound switch: $(tr -d '\r' <"$INI") $(cat "$WORK/display.log")"
 pass "losing the display ended the program with its options saved"
-echo "8 passed, 0 failed"
+echo "9 passed, 0 failed"

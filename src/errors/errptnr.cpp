@@ -7,6 +7,7 @@
 #include "errors/protocolmessages.h"
 #include "errors/protocolprinter.h"
 #include "platform/desktop.h"
+#include "platform/outsidefile.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -38,9 +39,14 @@ QDateTime now()
     return protocolClock() ? protocolClock()() : QDateTime::currentDateTime();
 }
 
+QString failureText(int number, const QString &description)
+{
+    return QString::number(number) + QStringLiteral(" (") + description + QLatin1Char(')');
+}
+
 QString failureText(const ErrorState &err)
 {
-    return QString::number(err.number) + QStringLiteral(" (") + err.description + QLatin1Char(')');
+    return failureText(err.number, err.description);
 }
 
 QMessageBox::StandardButton showMessage(QWidget *parent, QMessageBox::Icon icon,
@@ -274,8 +280,11 @@ void ErrPtnr::appendToLog(const ProtocolTexts &texts) const
 {
     const QString path = ProtocolFiles::path(QStringLiteral(".EPT"));
     const QString protocol = ::BuildProtocol(texts, now(), SystemFacts::current());
-    if (!ProtocolFiles::append(path, protocol + kCrLf))
-        qWarning("The error protocol could not be added to %s", qPrintable(path));
+    const WholeFile::Outcome outcome = ProtocolFiles::append(path, protocol + kCrLf);
+    if (outcome != WholeFile::Outcome::Written)
+        qWarning("The error protocol could not be added to %s: %s", qPrintable(path),
+                 qPrintable(failureText(WholeFile::failureOf(outcome).number,
+                                        WholeFile::failureOf(outcome).description)));
 }
 
 void ErrPtnr::printProtocol(const QString &protocol)
@@ -296,15 +305,18 @@ void ErrPtnr::saveProtocol(const QString &protocol)
 {
     const QString file = ProtocolFiles::path(QStringLiteral(".ERR"));
     const QString path = QDir::toNativeSeparators(file);
-    if (QFileInfo::exists(file) &&
+    // Only a file is asked about: a link or a pipe of that name is not written at all.
+    if (!OutsideFile::isSymbolicLink(file) && OutsideFile::isRegularFile(file) &&
         showMessage(this, QMessageBox::Question, ProtocolMessages::overwriteQuestion(path),
                     QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
     // A file that could not be written is said so; a confirmation would report it as saved.
-    if (ProtocolFiles::replace(file, protocol + kCrLf))
+    const WholeFile::Outcome outcome = ProtocolFiles::replace(file, protocol + kCrLf);
+    if (outcome == WholeFile::Outcome::Written)
         showMessage(this, QMessageBox::Information, ProtocolMessages::saved(path));
     else
-        showMessage(this, QMessageBox::Warning, ProtocolMessages::notWritten(path));
+        showMessage(this, QMessageBox::Warning,
+                    ProtocolMessages::notWritten(path, WholeFile::failureOf(outcome)));
 }
 
 void ErrPtnr::mailProtocol(const QString &protocol)

@@ -53,7 +53,10 @@ QMessageBox::StandardButton showMessage(QWidget *parent, QMessageBox::Icon icon,
                                         const QString &text,
                                         QMessageBox::StandardButtons buttons = QMessageBox::Ok)
 {
-    QMessageBox box(icon, QString::fromLatin1(kAppTitle), text, buttons, parent);
+    // The texts hold paths, whose folder names anyone may choose: never read as markup.
+    QMessageBox box(icon, QString::fromLatin1(kAppTitle), QString(), buttons, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
     // The texts are broken into lines already; a message box would break them again at half the
     // screen's width, leaving stray short lines. Its text is as wide as its widest line.
     for (QLabel *label : box.findChildren<QLabel *>()) {
@@ -88,7 +91,10 @@ QGroupBox *makeFrame(QWidget *parent, const QString &caption, int height)
 
 QLabel *makeLabel(QWidget *parent, const QRect &geometry, const QString &text = QString())
 {
-    auto *label = new QLabel(text, parent);
+    // Names of the program's file and of whatever failed are shown as written.
+    auto *label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
     label->setGeometry(geometry);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;

@@ -122,6 +122,38 @@ QByteArray withHeaderSize(QByteArray bitmap, qint32 headerSize)
     return bitmap;
 }
 
+// A bitmap of 32-bit pixels with an alpha channel (a 108-byte header, BITMAPV4, with bit
+// fields), one row of `pixels` given as 0xAARRGGBB.
+QByteArray bitmap32(const QList<QRgb> &pixels)
+{
+    QByteArray out("BM");
+    const auto put32 = [&out](quint32 v) { out.append(reinterpret_cast<const char *>(&v), 4); };
+    const auto put16 = [&out](quint16 v) { out.append(reinterpret_cast<const char *>(&v), 2); };
+    const qint32 offset = 14 + 108;
+    const qint32 row = qint32(pixels.size()) * 4;
+    put32(offset + row);
+    put32(0);
+    put32(offset);
+    put32(108);
+    put32(quint32(pixels.size()));
+    put32(1);
+    put16(1);
+    put16(32);
+    put32(3); // BI_BITFIELDS
+    put32(row);
+    put32(2835);
+    put32(2835);
+    put32(0);
+    put32(0);
+    for (quint32 mask : {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u})
+        put32(mask);
+    put32(0x73524742); // "sRGB"
+    out.append(QByteArray(36 + 12, '\0'));
+    for (QRgb p : pixels)
+        put32(p);
+    return out;
+}
+
 QByteArray bytes(std::initializer_list<int> values)
 {
     QByteArray out;
@@ -558,6 +590,54 @@ private Q_SLOTS:
         file.close();
         QFETCH(QSize, size);
         QCOMPARE(PictureLoad::loadPictureFile(path).size(), size);
+    }
+
+    // A saved drawing is a whole picture: where its file is transparent, it shows the white
+    // page it lies on, so that opening it paints exactly that onto the canvas (an opaque picture
+    // replaces what it covers) instead of blending with the strokes there, or, wholly
+    // transparent, leaving them as they were.
+    void picturesWithAnAlphaChannelAreReadOverWhite_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QList<QRgb>>("shown"); // the picture's row on a white page
+        QTest::newRow("a 32-bit bitmap of half transparent blue and red")
+            << bitmap32({qRgba(0, 0, 255, 128), qRgba(255, 0, 0, 128)})
+            << QList<QRgb>{qRgb(127, 127, 255), qRgb(255, 127, 127)};
+        QTest::newRow("a wholly transparent 32-bit bitmap")
+            << bitmap32({qRgba(0, 0, 255, 0), qRgba(10, 200, 30, 0)})
+            << QList<QRgb>{qRgb(255, 255, 255), qRgb(255, 255, 255)};
+        QTest::newRow("a 32-bit bitmap whose alpha channel is opaque")
+            << bitmap32({qRgba(10, 20, 30, 255), qRgba(200, 100, 0, 255)})
+            << QList<QRgb>{qRgb(10, 20, 30), qRgb(200, 100, 0)};
+        QImage half(2, 1, QImage::Format_ARGB32);
+        half.setPixel(0, 0, qRgba(0, 0, 0, 64));
+        half.setPixel(1, 0, qRgba(0, 160, 0, 0));
+        QTest::newRow("a PNG picture with transparency named .bmp")
+            << encoded(half, "PNG") << QList<QRgb>{qRgb(191, 191, 191), qRgb(255, 255, 255)};
+    }
+    void picturesWithAnAlphaChannelAreReadOverWhite()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QList<QRgb>, shown);
+        const QString path = m_dir.filePath(QStringLiteral("alpha.bmp"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+        QImage read;
+        QCOMPARE(failureNumber([&] { read = PictureLoad::loadPictureFile(path); }), 0);
+        QVERIFY(!read.hasAlphaChannel());
+        QCOMPARE(read.size(), QSize(int(shown.size()), 1));
+        for (int x = 0; x < read.width(); ++x) {
+            const QRgb seen = read.pixel(x, 0);
+            const QRgb want = shown[x];
+            QVERIFY2(qAbs(qRed(seen) - qRed(want)) <= 1 && qAbs(qGreen(seen) - qGreen(want)) <= 1 &&
+                         qAbs(qBlue(seen) - qBlue(want)) <= 1 && qAlpha(seen) == 255,
+                     qPrintable(QStringLiteral("pixel %1 is %2, not %3")
+                                    .arg(x)
+                                    .arg(seen, 8, 16, QLatin1Char('0'))
+                                    .arg(want, 8, 16, QLatin1Char('0'))));
+        }
     }
 
     void aMissingFileIsNotFound()

@@ -166,7 +166,9 @@ private Q_SLOTS:
         }
 
         // The protocol, too, makes its folder for an installed copy only.
-        QCOMPARE(ProtocolFiles::append(dataHome + "/other/x.EPT", "report"), made);
+        QCOMPARE(ProtocolFiles::append(dataHome + "/other/x.EPT", "report") ==
+                     WholeFile::Outcome::Written,
+                 made);
         QCOMPARE(QFileInfo::exists(dataHome + "/other/x.EPT"), made);
     }
 

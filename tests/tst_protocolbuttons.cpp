@@ -5,6 +5,7 @@
 #include "failonce.h"
 #include "modaldialogs.h"
 #include "platform/desktop.h"
+#include "writefailures.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -14,7 +15,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
+#include <fcntl.h>
+#include <memory>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // The error protocol as the user meets it: written beside the program at every report, and
@@ -52,6 +56,13 @@ class TestProtocolButtons : public QObject
     }
 
     static void click(QPushButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
+    static QString notWrittenMessage(const QString &path, int number)
+    {
+        const Failure failure = Failure::fromNumber(number);
+        const QString reason = QStringLiteral(": %1 (%2).").arg(number).arg(failure.description);
+        return "Die Datei '" + path + "' konnte nicht geschrieben werden" + reason +
+               "\r\nThe file '" + path + "' could not be written" + reason;
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -270,12 +281,18 @@ private Q_SLOTS:
 
     void aWriteProtectedProgramFolderStillShowsTheReport()
     {
-        // Permissions do not stop root; nobody creates files in /proc.
+        // Permissions do not stop root, a disk that is read-only does; where root cannot mount
+        // one, nobody creates files in /proc either (it answers that there is no such file).
         QString folder = m_dir->path() + QStringLiteral("/program");
         QVERIFY(QDir().mkpath(folder));
         QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
-        if (geteuid() == 0)
-            folder = QStringLiteral("/proc");
+        int number = 70;
+        std::unique_ptr<WriteFailures::SmallDisk> disk;
+        if (geteuid() == 0) {
+            disk = std::make_unique<WriteFailures::SmallDisk>(folder, 64);
+            if (!disk->makeReadOnly())
+                folder = QStringLiteral("/proc"), number = 76;
+        }
         ProtocolFiles::setFolder(folder);
 
         QString message;
@@ -295,10 +312,7 @@ private Q_SLOTS:
         QCOMPARE(m_reports, 1); // the failed writes reported nothing
         QVERIFY(!QFile::exists(ept()));
         QVERIFY(!QFile::exists(err()));
-        const QString path = QDir::toNativeSeparators(err());
-        QCOMPARE(message, "Die Datei '" + path +
-                              "' konnte nicht geschrieben werden.\r\nThe file '" + path +
-                              "' could not be written.");
+        QCOMPARE(message, notWrittenMessage(QDir::toNativeSeparators(err()), number));
         QFile::setPermissions(m_dir->path() + QStringLiteral("/program"),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
@@ -330,6 +344,119 @@ private Q_SLOTS:
         QVERIFY(script.done());
         QCOMPARE(m_reports, 1);
         QCOMPARE(readFile(ept()), earlier);
+    }
+
+    // The protocol files' folder on a real small disk, full to its last byte: Save says the
+    // protocol was not written, and the protocol saved before stays byte for byte.
+    void aFullRealDiskKeepsTheSavedProtocolAndSaysSo()
+    {
+        const QString folder = m_dir->path() + QStringLiteral("/disk");
+        QVERIFY(QDir().mkpath(folder));
+        WriteFailures::SmallDisk disk(folder, 64);
+        if (!disk.mounted())
+            QSKIP("only root can mount a small disk here");
+        ProtocolFiles::setFolder(folder);
+        const QByteArray old = "the protocol saved before\r\n";
+        QVERIFY(WriteFailures::writeFile(err(), old));
+        QFile filler(folder + QStringLiteral("/filler"));
+        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(4096, 'f');
+        while (filler.write(block) == block.size()) {
+        }
+        while (filler.write("f", 1) == 1) {
+        }
+        filler.close();
+        const QStringList before = WriteFailures::treeOf(folder);
+
+        QString question, message;
+        ModalDialogs script;
+        script
+            .on<ErrPtnr>([&](ErrPtnr *dialog) {
+                click(dialog->protocolButton(1));
+                click(dialog->continueButton(1));
+            })
+            .answer(QMessageBox::Yes, &question)
+            .answer(QMessageBox::Ok, &message);
+        report(Failure::outOfMemory(), 10, "frmDraw", "Form_Load");
+        QVERIFY(script.done());
+        QVERIFY2(script.unexpected().isEmpty(), qPrintable(script.unexpected().join(", ")));
+        const QString path = QDir::toNativeSeparators(err());
+        QVERIFY(question.startsWith(QStringLiteral("Vorhandene Datei")));
+        QCOMPARE(message, notWrittenMessage(path, 75));
+        QCOMPARE(WriteFailures::contentOf(err()), old);
+        QCOMPARE(WriteFailures::treeOf(folder), before); // no temporary file stays
+    }
+
+    // A protocol file that someone replaced by a symbolic link or a named pipe: the report and
+    // Save never write through the link nor open the pipe (which would block without a reader);
+    // the dialog shows as always, Save says that the file was not written (75), and the link,
+    // what it leads to and the pipe stay as they were.
+    void protocolFilesThatAreNoRegularFilesAreLeftAlone_data()
+    {
+        QTest::addColumn<QString>("extension");
+        QTest::addColumn<QString>("kind");
+        for (const char *extension : {".EPT", ".ERR"})
+            for (const char *kind : {"a link to a file elsewhere", "a link to nothing",
+                                     "a pipe someone reads", "a pipe nobody reads"})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(extension, kind)))
+                    << QString::fromLatin1(extension) << QString::fromLatin1(kind);
+    }
+    void protocolFilesThatAreNoRegularFilesAreLeftAlone()
+    {
+        QFETCH(QString, extension);
+        QFETCH(QString, kind);
+        const QString file = ProtocolFiles::path(extension);
+        const QString target = m_dir->path() + QStringLiteral("/elsewhere/precious.txt");
+        QVERIFY(QDir().mkpath(QFileInfo(target).path()));
+        const QByteArray precious = "a parent's letter";
+        int reader = -1;
+        if (kind.startsWith(QStringLiteral("a link"))) {
+            if (kind.endsWith(QStringLiteral("elsewhere")))
+                QVERIFY(WriteFailures::writeFile(target, precious));
+            QVERIFY(QFile::link(target, file));
+        } else {
+            QCOMPARE(mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+            if (kind == QStringLiteral("a pipe someone reads"))
+                reader = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_NONBLOCK);
+        }
+        const QStringList before = WriteFailures::treeOf(m_dir->path());
+
+        // A program that blocks on the pipe ends here, and the test with it.
+        alarm(30);
+        QString message;
+        bool shown = false;
+        ModalDialogs script;
+        script.on<ErrPtnr>([&](ErrPtnr *dialog) {
+            shown = true;
+            if (extension == QStringLiteral(".ERR"))
+                click(dialog->protocolButton(1));
+            click(dialog->continueButton(1));
+        });
+        if (extension == QStringLiteral(".ERR"))
+            script.answer(QMessageBox::Ok, &message); // no question whether to overwrite
+        report(Failure::fileNotFound(), 20, "frmPreview", "filPics_Click");
+        alarm(0);
+        QVERIFY(shown);
+        QVERIFY(script.done());
+        QVERIFY2(script.unexpected().isEmpty(), qPrintable(script.unexpected().join(", ")));
+        if (extension == QStringLiteral(".ERR"))
+            QCOMPARE(message, notWrittenMessage(QDir::toNativeSeparators(file), 75));
+
+        QStringList after = WriteFailures::treeOf(m_dir->path());
+        if (extension == QStringLiteral(".ERR")) // the report's own protocol went into .EPT
+            after.removeIf([](const QString &e) { return e.contains(QStringLiteral(".EPT")); });
+        QCOMPARE(after, before);
+        if (kind.startsWith(QStringLiteral("a link")))
+            QCOMPARE(QFileInfo(file).symLinkTarget(), target);
+        if (kind.endsWith(QStringLiteral("elsewhere")))
+            QCOMPARE(WriteFailures::contentOf(target), precious);
+        if (kind.startsWith(QStringLiteral("a pipe")))
+            QVERIFY(QFileInfo(file).isSymLink() == false && !QFileInfo(file).isFile());
+        if (reader >= 0) {
+            char byte = 0;
+            QCOMPARE(::read(reader, &byte, 1), ssize_t(0)); // nothing went into the pipe
+            ::close(reader);
+        }
     }
 
     void aSecondReportWhileTheDialogIsOpenIsLoggedAndLeft()

@@ -1,5 +1,6 @@
 #include "base/failure.h"
 #include "drawing/savedrawing.h"
+#include "platform/wholefile.h"
 #include "writefailures.h"
 
 #include <QDateTime>
@@ -10,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 using namespace WriteFailures;
 
@@ -88,6 +91,12 @@ private Q_SLOTS:
         QTest::newRow("a home folder") << "~Haus" << false;
         QTest::newRow("a drive letter") << "C:Haus" << false;
         QTest::newRow("a NUL character") << QString("Haus") + QChar(0) + "x" << false;
+        QTest::newRow("a line feed inside a name") << "Haus\nBaum" << false;
+        QTest::newRow("a carriage return at the end") << "Haus\r" << false;
+        QTest::newRow("a tab inside a name") << "Haus\tBaum" << false;
+        QTest::newRow("an escape sequence") << "Haus\x1b[31m" << false;
+        QTest::newRow("the delete character") << "Haus\x7f" << false;
+        QTest::newRow("a control character beyond ASCII") << QString("Haus") + QChar(0x85) << false;
         QTest::newRow("nothing") << "" << false;
     }
     void namesThatStayInThePicturesFolder()
@@ -290,8 +299,10 @@ private Q_SLOTS:
             QCOMPARE(contentOf(target), precious);
     }
 
-    // Temporary files of saves that were killed before their rename: ours older than a minute
-    // go at start; newer ones (a save may be under way) and everything else stay.
+    // Temporary files of saves that were killed before their rename: only the program's own,
+    // of the exact form it writes them, older than a minute, go at start. Newer ones (a save may
+    // be under way), links, and every name a person may have chosen stay, the copies a parent
+    // keeps of a drawing among them.
     void leftoversOfKilledSavesAreRemoved()
     {
         QTemporaryDir dir;
@@ -303,17 +314,59 @@ private Q_SLOTS:
             f.flush();
             QVERIFY(f.setFileTime(when, QFileDevice::FileModificationTime));
         };
-        make("Haus.bmp.aB3xYz", old);                             // ours, old
-        make("Baum.bmp.Q9w8e7", QDateTime::currentDateTimeUtc()); // ours, being written
-        make("Haus.bmp", old);                                    // a drawing
-        make("Notiz.bmp.txt", old);                               // not our pattern
-        make("Haus.bmp.ab-cde", old);                             // not our pattern
-        QVERIFY(QFile::link(dir.filePath("Haus.bmp"), dir.filePath("Link.bmp.Zz11Zz")));
+        make(".malvora-aB3xYz90.tmp", old);                             // ours, old
+        make(".malvora-Q9w8e7r6.tmp", QDateTime::currentDateTimeUtc()); // ours, being written
+        const QStringList kept = {
+            ".malvora-Q9w8e7r6.tmp",
+            "Haus.bmp",
+            "Haus.bmp.backup",
+            "Mama.bmp.2024v1",
+            "Oma.bmp.kopie1",
+            "Haus.bmp.aB3xYz",           // as temporary files were once named, as a person may
+            ".malvora-aB3xYz.tmp",       // six letters, not eight
+            ".malvora-aB3xYz90.tmp.bmp", // more after it
+            "malvora-aB3xYz90.tmp",      // no dot in front
+            ".malvora-aB3x_z90.tmp",     // not only letters and digits
+            "Notiz.bmp.txt",
+        };
+        for (const QString &name : kept)
+            if (name != kept.first())
+                make(name, old);
+        QVERIFY(QFile::link(dir.filePath("Haus.bmp"), dir.filePath(".malvora-Zz11Zz11.tmp")));
         SaveDrawing::removeLeftoverSaves(dir.path());
         QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::System | QDir::Hidden);
+        QStringList expected = kept + QStringList{".malvora-Zz11Zz11.tmp"};
         left.sort();
-        QCOMPARE(left, QStringList({"Baum.bmp.Q9w8e7", "Haus.bmp", "Haus.bmp.ab-cde",
-                                    "Link.bmp.Zz11Zz", "Notiz.bmp.txt"}));
+        expected.sort();
+        QCOMPARE(left, expected);
+    }
+
+    // Whatever a save creates in the pictures folder beside the drawing, a new one or one that
+    // replaces the old, is of the form the clean-up removes once a killed save left it.
+    void aSaveCreatesNothingButTheDrawingAndTemporaryFilesOfItsOwnForm()
+    {
+        QTemporaryDir dir;
+        const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        QVERIFY(watch >= 0);
+        QVERIFY(inotify_add_watch(watch, QFile::encodeName(dir.path()).constData(),
+                                  IN_CREATE | IN_MOVED_TO) >= 0);
+        SaveDrawing::writeBitmap(someDrawing(40, 30), dir.path(), "Haus.bmp");
+        SaveDrawing::writeBitmap(someDrawing(50, 30), dir.path(), "Haus.bmp");
+        QStringList created;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;)
+            for (ssize_t at = 0; at < n;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+                if (event->mask & IN_CREATE)
+                    created << QFile::decodeName(event->name);
+                at += ssize_t(sizeof(inotify_event)) + event->len;
+            }
+        ::close(watch);
+        QCOMPARE(created.size(), 2); // one temporary file for each save
+        for (const QString &name : created)
+            QVERIFY2(WholeFile::isTemporaryName(name), qPrintable(name));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Haus.bmp"});
+        QCOMPARE(QImage(dir.filePath("Haus.bmp")).size(), QSize(50, 30));
     }
 
     void anUnsafeNameIsRefusedBeforeAnythingIsWritten()

@@ -19,12 +19,15 @@ public:
     QColor ForeColor() const { return m_foreColor; }
     void setForeColor(const QColor &color);
     // The tooltip is also the button's accessible name: a screen reader names the symbol by it.
+    // It comes from a language file, so it is shown as plain text, never read as markup.
     void setToolTipText(const QString &text)
     {
-        setToolTip(text);
+        setToolTip(text.isEmpty() ? QString()
+                                  : QStringLiteral("<p style=\"white-space:pre\">") +
+                                        text.toHtmlEscaped() + QStringLiteral("</p>"));
         setAccessibleName(text);
     }
-    QString ToolTipText() const { return toolTip(); }
+    QString ToolTipText() const { return accessibleName(); }
 
     static QColor faceColor() { return QColor(ArtColors::kGold); }
     // The greyed face and caption of a disabled button.

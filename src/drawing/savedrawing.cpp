@@ -1,16 +1,13 @@
 #include "drawing/savedrawing.h"
 
 #include "base/failure.h"
-#include "platform/outsidefile.h"
 #include "platform/programfolders.h"
+#include "platform/wholefile.h"
 
 #include <QBuffer>
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageWriter>
-#include <QRegularExpression>
-#include <QSaveFile>
 
 namespace SaveDrawing {
 
@@ -30,8 +27,10 @@ bool isSafePictureName(const QString &answer)
     // (".bmp", ".Haus") a hidden file that the list of drawings never shows.
     if (answer.trimmed().isEmpty() || answer.startsWith(u'.'))
         return false;
+    // A line feed, a tab or another control character (NUL among them) in a file name breaks
+    // the lines of every list and script that shows it, and no child types one.
     for (const QChar c : answer)
-        if (c == QChar(0) || c == u'/' || c == u'\\')
+        if (c.category() == QChar::Other_Control || c == u'/' || c == u'\\')
             return false;
     if (answer.startsWith(u'~') || QDir::isAbsolutePath(answer))
         return false;
@@ -64,47 +63,23 @@ void writeBitmap(const QImage &picture, const QString &folder, const QString &na
 {
     if (!isSafePictureName(name))
         throw Failure::badFileName();
-    const QFileInfo dir(folder);
-    if (!dir.isDir())
+    if (!QFileInfo(folder).isDir())
         throw Failure::pathNotFound();
-    const QString path = QDir(folder).filePath(name);
     // Only a regular file inside the folder is written: a link of that name, to a file
-    // elsewhere or to nothing, would lead the drawing out of the folder.
-    if (OutsideFile::isSymbolicLink(path))
-        throw Failure::pathFileAccess();
-    const QFileInfo old(path);
-    if (old.isDir())
-        throw Failure::pathFileAccess();
-    // A read-only drawing stays as it is, even where the folder would let it be replaced.
-    if (old.exists() && !old.isWritable())
-        throw Failure::permissionDenied();
-
-    // A child's drawings are for the user alone: the folder as the file.
+    // elsewhere or to nothing, would lead the drawing out of the folder. A read-only drawing
+    // stays as it is, even where the folder would let it be replaced. A child's drawings are for
+    // the user alone: the folder as the file.
+    const QString path = QDir(folder).filePath(name);
     ProgramFolders::keepPrivate(folder);
-    const QByteArray bytes = encodeBitmap(picture);
-    QSaveFile file(path); // never falls back to writing the old file in place
-    if (!file.open(QIODevice::WriteOnly))
-        throw dir.isWritable() ? Failure::pathFileAccess() : Failure::permissionDenied();
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    // On failure the temporary file goes with `file`; the old one is untouched.
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw Failure::pathFileAccess();
+    const WholeFile::Outcome outcome =
+        WholeFile::replace(path, encodeBitmap(picture), WholeFile::Access::OwnerOnly);
+    if (outcome != WholeFile::Outcome::Written)
+        throw WholeFile::failureOf(outcome);
 }
 
 void removeLeftoverSaves(const QString &folder)
 {
-    // A save's temporary file is "<name>.bmp.XXXXXX" beside the drawing (six letters or
-    // digits); one older than any save can take was left by a save that was killed.
-    static const QRegularExpression kLeftover(QStringLiteral("\\.bmp\\.[A-Za-z0-9]{6}$"));
-    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-kLeftoverSeconds);
-    const QDir dir(folder);
-    for (const QFileInfo &file :
-         dir.entryInfoList({QStringLiteral("*.bmp.??????")}, QDir::Files | QDir::Hidden)) {
-        if (file.isSymLink() || !kLeftover.match(file.fileName()).hasMatch() ||
-            file.lastModified().toUTC() >= before)
-            continue;
-        QFile::remove(file.filePath());
-    }
+    WholeFile::removeTemporaries(folder, kLeftoverSeconds);
 }
 
 } // namespace SaveDrawing

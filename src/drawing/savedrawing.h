@@ -13,19 +13,21 @@ QString withBmpExtension(const QString &answer);
 
 // Whether an answer of the name box may name a drawing: the file stays inside the pictures
 // folder (no separator, no home or drive prefix, not absolute), it is no hidden file (no dot in
-// front, so neither "." nor ".."), the name is more than blanks, and a file name can hold it (no
-// NUL, at most 255 bytes with ".bmp").
+// front, so neither "." nor ".."), the name is more than blanks, it holds no control character
+// (no NUL, line feed or tab), and a file name can hold it (at most 255 bytes with ".bmp").
 bool isSafePictureName(const QString &answer);
 
 // Writes `picture` as an uncompressed 24-bit Windows bitmap to `name` in `folder`, replacing
 // an existing file. The bitmap goes to a temporary file beside it that is renamed over the old
-// file only when it is complete. Throws the failure: 52 for an unsafe name, 76 for a missing
-// folder, 70 where writing is not permitted, 75 when writing fails (a full disk) or when `name`
-// is a symbolic link (to anywhere, or to nothing): the link and what it leads to stay as they are.
+// file only when it is complete and flushed (WholeFile::replace). Throws the failure: 52 for an
+// unsafe name, 76 for a missing folder, 70 where writing is not permitted, 75 when writing fails (a
+// full disk) or when `name` is a symbolic link (to anywhere, or to nothing): the link and what it
+// leads to stay as they are.
 void writeBitmap(const QImage &picture, const QString &folder, const QString &name);
 
 // Removes the temporary files of saves that were killed before they could finish (older than
-// kLeftoverSeconds) from `folder`; nothing else is touched.
+// kLeftoverSeconds) from `folder`: only names of the exact form the program gives them
+// (WholeFile::isTemporaryName), never a name a person may have chosen ("Haus.bmp.backup").
 inline constexpr int kLeftoverSeconds = 60;
 void removeLeftoverSaves(const QString &folder);
 

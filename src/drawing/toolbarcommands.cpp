@@ -171,6 +171,10 @@ QString ToolbarCommands::askName()
     box.setObjectName(QStringLiteral("nameBox"));
     box.setInputMode(QInputDialog::TextInput);
     box.setWindowTitle(Allgemein::GetLang(TextId::SaveTitle));
+    // The prompt comes from a language file: its label shows it as plain text.
+    box.setLabelText(QString());
+    if (auto *label = box.findChild<QLabel *>())
+        label->setTextFormat(Qt::PlainText);
     box.setLabelText(Allgemein::GetLang(TextId::SavePrompt));
     box.setTextValue(QString());
     if (const ButtonWords *words = buttonWords()) {
@@ -186,10 +190,11 @@ QString ToolbarCommands::askName()
 
 bool ToolbarCommands::askReplace()
 {
-    QMessageBox box(QMessageBox::Question, Allgemein::GetLang(TextId::SavePrompt),
-                    Allgemein::GetLang(TextId::ReplaceLine1) + QLatin1Char('\n') +
-                        Allgemein::GetLang(TextId::ReplaceLine2),
+    QMessageBox box(QMessageBox::Question, Allgemein::GetLang(TextId::SavePrompt), QString(),
                     QMessageBox::Yes | QMessageBox::No, &m_form);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(Allgemein::GetLang(TextId::ReplaceLine1) + QLatin1Char('\n') +
+                Allgemein::GetLang(TextId::ReplaceLine2));
     box.setObjectName(QStringLiteral("replaceQuestion"));
     nameYesNo(box);
     box.setDefaultButton(QMessageBox::No);
@@ -264,9 +269,10 @@ bool ToolbarCommands::askToEnd()
     if (m_askingToEnd)
         return false;
     QScopedValueRollback<bool> asking(m_askingToEnd, true);
-    QMessageBox box(QMessageBox::Question, Allgemein::GetLang(TextId::Title),
-                    Allgemein::GetLang(TextId::EndQuestion), QMessageBox::Yes | QMessageBox::No,
-                    &m_form);
+    QMessageBox box(QMessageBox::Question, Allgemein::GetLang(TextId::Title), QString(),
+                    QMessageBox::Yes | QMessageBox::No, &m_form);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(Allgemein::GetLang(TextId::EndQuestion));
     box.setObjectName(QStringLiteral("endQuestion"));
     nameYesNo(box);
     box.setDefaultButton(QMessageBox::Yes);

@@ -7,6 +7,7 @@
 #include "errors/protocolmessages.h"
 #include "errors/protocolprinter.h"
 #include "platform/desktop.h"
+#include "platform/outsidefile.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -38,16 +39,24 @@ QDateTime now()
     return protocolClock() ? protocolClock()() : QDateTime::currentDateTime();
 }
 
+QString failureText(int number, const QString &description)
+{
+    return QString::number(number) + QStringLiteral(" (") + description + QLatin1Char(')');
+}
+
 QString failureText(const ErrorState &err)
 {
-    return QString::number(err.number) + QStringLiteral(" (") + err.description + QLatin1Char(')');
+    return failureText(err.number, err.description);
 }
 
 QMessageBox::StandardButton showMessage(QWidget *parent, QMessageBox::Icon icon,
                                         const QString &text,
                                         QMessageBox::StandardButtons buttons = QMessageBox::Ok)
 {
-    QMessageBox box(icon, QString::fromLatin1(kAppTitle), text, buttons, parent);
+    // The texts hold paths, whose folder names anyone may choose: never read as markup.
+    QMessageBox box(icon, QString::fromLatin1(kAppTitle), QString(), buttons, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
     // The texts are broken into lines already; a message box would break them again at half the
     // screen's width, leaving stray short lines. Its text is as wide as its widest line.
     for (QLabel *label : box.findChildren<QLabel *>()) {
@@ -82,7 +91,10 @@ QGroupBox *makeFrame(QWidget *parent, const QString &caption, int height)
 
 QLabel *makeLabel(QWidget *parent, const QRect &geometry, const QString &text = QString())
 {
-    auto *label = new QLabel(text, parent);
+    // Names of the program's file and of whatever failed are shown as written.
+    auto *label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
     label->setGeometry(geometry);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;
@@ -274,8 +286,11 @@ void ErrPtnr::appendToLog(const ProtocolTexts &texts) const
 {
     const QString path = ProtocolFiles::path(QStringLiteral(".EPT"));
     const QString protocol = ::BuildProtocol(texts, now(), SystemFacts::current());
-    if (!ProtocolFiles::append(path, protocol + kCrLf))
-        qWarning("The error protocol could not be added to %s", qPrintable(path));
+    const WholeFile::Outcome outcome = ProtocolFiles::append(path, protocol + kCrLf);
+    if (outcome != WholeFile::Outcome::Written)
+        qWarning("The error protocol could not be added to %s: %s", qPrintable(path),
+                 qPrintable(failureText(WholeFile::failureOf(outcome).number,
+                                        WholeFile::failureOf(outcome).description)));
 }
 
 void ErrPtnr::printProtocol(const QString &protocol)
@@ -296,15 +311,18 @@ void ErrPtnr::saveProtocol(const QString &protocol)
 {
     const QString file = ProtocolFiles::path(QStringLiteral(".ERR"));
     const QString path = QDir::toNativeSeparators(file);
-    if (QFileInfo::exists(file) &&
+    // Only a file is asked about: a link or a pipe of that name is not written at all.
+    if (!OutsideFile::isSymbolicLink(file) && OutsideFile::isRegularFile(file) &&
         showMessage(this, QMessageBox::Question, ProtocolMessages::overwriteQuestion(path),
                     QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
     // A file that could not be written is said so; a confirmation would report it as saved.
-    if (ProtocolFiles::replace(file, protocol + kCrLf))
+    const WholeFile::Outcome outcome = ProtocolFiles::replace(file, protocol + kCrLf);
+    if (outcome == WholeFile::Outcome::Written)
         showMessage(this, QMessageBox::Information, ProtocolMessages::saved(path));
     else
-        showMessage(this, QMessageBox::Warning, ProtocolMessages::notWritten(path));
+        showMessage(this, QMessageBox::Warning,
+                    ProtocolMessages::notWritten(path, WholeFile::failureOf(outcome)));
 }
 
 void ErrPtnr::mailProtocol(const QString &protocol)

@@ -3,9 +3,7 @@
 #include "platform/programfolders.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringEncoder>
 
 namespace ProtocolFiles {
@@ -42,35 +40,16 @@ QByteArray encode(const QString &text)
     return encoder(text);
 }
 
-bool append(const QString &path, const QString &text)
+WholeFile::Outcome append(const QString &path, const QString &text)
 {
     ProgramFolders::makeBeforeWriting(QFileInfo(path).path());
-    const QByteArray bytes = encode(text);
-    QFile file(path);
-    // Unbuffered, so that nothing left over in a buffer stands in the way of cutting back.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
-        return false;
-    const qint64 before = file.size();
-    if (file.write(bytes) == bytes.size() && file.flush())
-        return true;
-    // Half a protocol would run into the next one; what was there before stays as it was.
-    if (!file.isSequential())
-        file.resize(before);
-    return false;
+    return WholeFile::append(path, encode(text));
 }
 
-bool replace(const QString &path, const QString &text)
+WholeFile::Outcome replace(const QString &path, const QString &text)
 {
     ProgramFolders::makeBeforeWriting(QFileInfo(path).path());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = encode(text);
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return WholeFile::replace(path, encode(text));
 }
 
 } // namespace ProtocolFiles

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/wholefile.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -21,10 +23,12 @@ QString path(const QString &extension);
 QByteArray encode(const QString &text);
 
 // Appends text to the file, creating it if missing. What the file held stays whole: when the
-// text cannot be written completely, the file is cut back to its old length. False on failure.
-bool append(const QString &path, const QString &text);
+// text cannot be written completely, the file is cut back to its old length. A link, a pipe or
+// anything else that is no regular file of that name is never opened.
+WholeFile::Outcome append(const QString &path, const QString &text);
 
-// Creates or replaces the file with text; a failed write leaves the old file as it was.
-bool replace(const QString &path, const QString &text);
+// Creates or replaces the file with text; a failed write leaves the old file as it was, and a
+// link of that name is neither followed nor replaced.
+WholeFile::Outcome replace(const QString &path, const QString &text);
 
 } // namespace ProtocolFiles

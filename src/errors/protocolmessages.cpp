@@ -21,12 +21,13 @@ QString saved(const QString &path)
            QStringLiteral("Error protocoll was written to file '") + path + QStringLiteral("'!");
 }
 
-QString notWritten(const QString &path)
+QString notWritten(const QString &path, const Failure &why)
 {
+    const QString reason = QStringLiteral(": ") + QString::number(why.number) +
+                           QStringLiteral(" (") + why.description + QStringLiteral(").");
     return QStringLiteral("Die Datei '") + path +
-           QStringLiteral("' konnte nicht geschrieben "
-                          "werden.") +
-           kCrLf + QStringLiteral("The file '") + path + QStringLiteral("' could not be written.");
+           QStringLiteral("' konnte nicht geschrieben werden") + reason + kCrLf +
+           QStringLiteral("The file '") + path + QStringLiteral("' could not be written") + reason;
 }
 
 QString mailNotice()

@@ -279,6 +279,28 @@ QImage readWith(QIODevice &device)
 
 } // namespace
 
+namespace {
+// A saved drawing is a whole picture: what its file leaves transparent shows the white page it
+// lies on, and what opens replaces the canvas instead of blending with the strokes there.
+QImage onWhitePage(QImage picture)
+{
+    if (!picture.hasAlphaChannel())
+        return picture;
+    // With premultiplied channels a colour over white is the colour plus what its alpha leaves
+    // of the white. Done in place, so that a large picture is not held twice.
+    picture.convertTo(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < picture.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            const int rest = 255 - qAlpha(line[x]);
+            line[x] = qRgb(qRed(line[x]) + rest, qGreen(line[x]) + rest, qBlue(line[x]) + rest);
+        }
+    }
+    picture.reinterpretAsFormat(QImage::Format_RGB32);
+    return picture;
+}
+} // namespace
+
 QImage loadPictureFile(const QString &path)
 {
     // Opened without blocking and only when it is a regular file: a pipe put in a picture's
@@ -297,7 +319,7 @@ QImage loadPictureFile(const QString &path)
     // Nor is a file larger than the largest picture read can be.
     if (file.size() <= 0 || file.size() > kMaxFileBytes)
         throw Failure::invalidPicture();
-    return readPicture(file);
+    return onWhitePage(readPicture(file));
 }
 
 QImage loadBitmapResource(int id)

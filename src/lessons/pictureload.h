@@ -18,8 +18,9 @@ inline constexpr qint64 kMaxFileBytes = kMaxPixels * 4 + 64 * 1024;
 
 // The picture in `device`; throws Failure::invalidPicture() for anything else.
 QImage readPicture(QIODevice &device);
-// The picture file at `path`; Failure::fileNotFound() when there is none or it is no regular
-// file (a folder, a pipe, a device).
+// The picture file at `path`, opaque: a picture with an alpha channel is laid on a white page.
+// Failure::fileNotFound() when there is none or it is no regular file (a folder, a pipe, a
+// device).
 QImage loadPictureFile(const QString &path);
 // Bitmap resource `id` of the program; Failure::resourceNotFound() when it has none.
 QImage loadBitmapResource(int id);

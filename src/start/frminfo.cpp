@@ -100,6 +100,7 @@ frmInfo::frmInfo() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint), For
     m_label0->setGeometry(56, 80, 249, 41);
     m_label0->setAlignment(Qt::AlignCenter);
     m_label0->setFont(boldFont(12));
+    m_label0->setTextFormat(Qt::PlainText); // the title comes from a language file
 
     m_lblHomepage = new QLabel(linkText(QString::fromUtf8(Maker::kWebPage)), this);
     m_lblHomepage->setObjectName(QStringLiteral("lblHomepage"));

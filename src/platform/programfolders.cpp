@@ -63,15 +63,25 @@ QString moduleFolder()
                                   : folder;
 }
 
+namespace {
+// A folder of the user's from the base directory variable `variable`; a relative value is to be
+// ignored, as the base directory rules say (Qt 6.4 takes it as it stands).
+QString baseFolder(const char *variable, const QString &fallback)
+{
+    const QString base = qEnvironmentVariable(variable);
+    return QDir::cleanPath((QDir::isAbsolutePath(base) ? base : QDir::homePath() + fallback) +
+                           QStringLiteral("/malvora"));
+}
+} // namespace
+
 QString userFolder()
 {
-    // A relative XDG_DATA_HOME is to be ignored, as the base directory rules say (Qt 6.4 takes
-    // it as it stands).
-    const QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
-    const QString base = QDir::isAbsolutePath(dataHome)
-                             ? dataHome
-                             : QDir::homePath() + QStringLiteral("/.local/share");
-    return QDir::cleanPath(base + QStringLiteral("/malvora"));
+    return baseFolder("XDG_DATA_HOME", QStringLiteral("/.local/share"));
+}
+
+QString stateFolder()
+{
+    return baseFolder("XDG_STATE_HOME", QStringLiteral("/.local/state"));
 }
 
 QString writeFolder()
@@ -84,10 +94,8 @@ QString picturesFolder()
     return writeFolder() + QStringLiteral("/pics/");
 }
 
-void makeBeforeWriting(const QString &folder)
+bool makeUserFolder(const QString &folder)
 {
-    if (!isShared() || folder.isEmpty())
-        return;
     QStringList missing;
     for (QString dir = QDir::cleanPath(QDir(folder).absolutePath()); !QFileInfo::exists(dir);
          dir = QFileInfo(dir).path()) {
@@ -97,7 +105,14 @@ void makeBeforeWriting(const QString &folder)
     }
     for (const QString &dir : std::as_const(missing))
         if (!QDir().mkdir(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
-            return;
+            return false;
+    return QFileInfo(folder).isDir();
+}
+
+void makeBeforeWriting(const QString &folder)
+{
+    if (isShared() && !folder.isEmpty())
+        makeUserFolder(folder);
 }
 
 void setProgramFolder(const QString &folder)

@@ -103,7 +103,11 @@ private Q_SLOTS:
         Allgemein::PenWidth = 5;
     }
 
-    void init() { QDir(m_root.filePath("state")).removeRecursively(); }
+    void init()
+    {
+        QDir(m_root.filePath("state")).removeRecursively();
+        QFile::remove(m_root.filePath("state"));
+    }
 
     void theCopyLiesInTheUsersStateFolder_data()
     {
@@ -320,6 +324,33 @@ private Q_SLOTS:
         fake.stroking = false;
         copy.writeNow(); // nothing changed since
         QCOMPARE(fake.taken.size(), 1);
+    }
+
+    // A disk that takes no copy (here a file where the folder should be) is said once on the
+    // diagnostic output; the copy is tried again at the next change, not by itself.
+    void aFailingWriteIsSaidOnceAndTriedAgainAtTheNextChange()
+    {
+        const QString blocker = m_root.filePath("state");
+        QVERIFY(writeFile(blocker, "no folder"));
+        FakeCanvas fake;
+        RecoveryCopy copy(fake.canvas(), copyPath());
+        QSignalSpy written(&copy, &RecoveryCopy::written);
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("^The recovery copy .* could not be written$"));
+        QTest::failOnWarning(QRegularExpression("could not be written"));
+        copy.canvasChanged();
+        QVERIFY(written.wait(1000));
+        QVERIFY(!written.last().at(0).toBool());
+        copy.canvasChanged(); // failing again: nothing more is said
+        QTRY_COMPARE_WITH_TIMEOUT(written.size(), 2, 3000);
+        QVERIFY(!written.last().at(0).toBool());
+        QTest::qWait(RecoveryCopy::kIntervalMs + 300);
+        QCOMPARE(fake.taken.size(), 2);
+        QVERIFY(QFile::remove(blocker));
+        copy.canvasChanged();
+        QTRY_COMPARE_WITH_TIMEOUT(written.size(), 3, 3000);
+        QVERIFY(written.last().at(0).toBool());
+        QCOMPARE(rgb(RecoveryCopy::take(copyPath())), drawing(QSize(64, 48)));
     }
 
     void theProgramsOwnEndRemovesTheCopy()

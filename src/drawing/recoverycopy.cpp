@@ -71,10 +71,11 @@ void RecoveryCopy::startWrite()
         return;
     m_changed = false;
     m_writing = true;
+    // A copy of its own: the canvas draws on, undisturbed, while it is written.
+    QImage picture = m_canvas.picture();
     m_sinceWrite.start();
     const int job = ++m_job;
-    // The picture is a copy of its own: the canvas draws on, undisturbed, while it is written.
-    m_pool.start([this, picture = m_canvas.picture(), job] {
+    m_pool.start([this, picture = std::move(picture), job] {
         const QByteArray bytes = encode(picture);
         const bool ok = !bytes.isEmpty() && WholeFile::write(m_path, bytes);
         m_lastFailed = !ok;
@@ -88,7 +89,7 @@ void RecoveryCopy::finished(int job, bool ok)
     if (job != m_job)
         return; // writeNow or discard took over
     m_writing = false;
-    Q_EMIT written(ok);
+    noteOutcome(ok);
     // A failed write (a full disk) is tried again with the next change, not by itself: the
     // program idles as it did.
     schedule();
@@ -107,10 +108,20 @@ void RecoveryCopy::writeNow()
     if (!m_changed && !m_lastFailed && !stroking)
         return;
     m_changed = false;
-    m_sinceWrite.start();
     const QByteArray bytes = encode(m_canvas.picture());
+    m_sinceWrite.start();
     const bool ok = !bytes.isEmpty() && WholeFile::write(m_path, bytes);
     m_lastFailed = !ok;
+    noteOutcome(ok);
+}
+
+void RecoveryCopy::noteOutcome(bool ok)
+{
+    // Said once while the writes fail, not at every change: the child is told nothing, and the
+    // drawing itself is not touched.
+    if (!ok && !m_failureSaid)
+        qWarning("The recovery copy %s could not be written", qPrintable(m_path));
+    m_failureSaid = !ok;
     Q_EMIT written(ok);
 }
 

@@ -63,6 +63,7 @@ private:
     void schedule();
     void startWrite();
     void finished(int job, bool ok);
+    void noteOutcome(bool ok);
 
     Canvas m_canvas;
     QString m_path;
@@ -72,6 +73,7 @@ private:
     bool m_changed = false;     // a change that no copy taken holds yet
     bool m_writing = false;
     bool m_discarded = false;
+    bool m_failureSaid = false;
     int m_job = 0;
     std::atomic_bool m_lastFailed{false};
 };

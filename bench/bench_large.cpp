@@ -7,13 +7,16 @@
 
 #include "drawing/drawingcanvas.h"
 #include "drawing/frmdraw.h"
+#include "drawing/recoverycopy.h"
 #include "drawing/savedrawing.h"
 #include "drawing/toolbutton.h"
+#include "platform/wholefile.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPrinterInfo>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -102,6 +105,33 @@ int main(int argc, char **argv)
                                   canvas->repaint();
                               }),
                      true);
+    // The recovery copy: the picture is taken on this thread after a stroke, then encoded and
+    // written in a thread of its own while the child draws on.
+    QTemporaryDir state;
+    const QString copyPath = state.filePath(QStringLiteral("drawing.png"));
+    form->keepRecoveryCopy(copyPath);
+    QImage kept;
+    within &= report("recovery copy: the picture taken",
+                     medianMs(runs, stroke, [&] { kept = canvas->keptImage(); }), true);
+    report("recovery copy: encoded and written (own thread)",
+           medianMs(runs, nothing, [&] { WholeFile::write(copyPath, RecoveryCopy::encode(kept)); }),
+           false);
+    std::printf("%-44s %9lld bytes\n", "recovery copy: its size",
+                qlonglong(RecoveryCopy::encode(kept).size()));
+    // Moves while a copy is being written.
+    QSignalSpy written(form->recoveryCopy(), &RecoveryCopy::written);
+    stroke();
+    QCoreApplication::processEvents(); // the copy is taken and its write begins
+    BenchApp::press(canvas, BenchApp::zigzagPoint(i, size));
+    within &= report("one move while the copy is written",
+                     medianMs(runs * 20, nothing,
+                              [&] { BenchApp::move(canvas, BenchApp::zigzagPoint(i++, size)); }),
+                     true);
+    std::printf("%-44s %s\n", "  (the write was still under way after them)",
+                written.isEmpty() ? "yes" : "no");
+    BenchApp::release(canvas, BenchApp::zigzagPoint(i, size));
+    written.wait(5000);
+
     stroke();
     QTemporaryDir folder;
     report("save (the image copied and written as a bitmap)",

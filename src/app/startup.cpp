@@ -19,6 +19,8 @@
 
 namespace {
 
+std::function<void()> g_keepAtOutsideEnd;
+
 // The end of a session by a signal: as the end question's Yes, without asking. Inside a modal
 // dialog's event loop the code that opened the dialog would go on once it closes, with its
 // windows gone; the program therefore ends there as soon as the options are saved.
@@ -27,6 +29,8 @@ void endBySignal()
     // A dialog open at start-up runs the only event loop there is so far.
     const bool inDialog =
         QApplication::activeModalWidget() || QThread::currentThread()->loopLevel() > 1;
+    if (g_keepAtOutsideEnd)
+        g_keepAtOutsideEnd();
     Allgemein::ExitProgram();
     if (inDialog) {
         InstanceGuard::release();
@@ -42,6 +46,8 @@ void saveOptionsAtLostDisplay()
     if (Form::loaded().isEmpty())
         return;
     Procedure::setHandler([](const QString &, const QString &) { return Answer::Ignore; });
+    if (g_keepAtOutsideEnd)
+        g_keepAtOutsideEnd();
     Allgemein::SaveConfig();
 }
 
@@ -68,6 +74,11 @@ void whileConnecting(QtMsgType type, const QMessageLogContext &context, const QS
 }
 
 } // namespace
+
+void setKeepAtOutsideEnd(std::function<void()> keep)
+{
+    g_keepAtOutsideEnd = std::move(keep);
+}
 
 void expectDisplay()
 {

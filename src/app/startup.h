@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QApplication;
 
 // Called before the application object is made: without a display the program then says so in
@@ -8,3 +10,7 @@ void expectDisplay();
 
 // Names the application, loads the compiled resources and installs the central error handler.
 void prepareApplication(QApplication &app);
+
+// What the windows keep when the session ends from outside the program (a signal, the display
+// lost), before the options are saved: the recovery copy of the drawing.
+void setKeepAtOutsideEnd(std::function<void()> keep);

@@ -28,8 +28,13 @@ void DrawingCanvas::ensureImageCovers(const QSize &size)
 {
     // The strokes' clip follows the canvas's size.
     closeSegmentPainter();
-    const qreal dpr = devicePixelRatioF();
-    const QSize wanted = (size * dpr).expandedTo(m_image.size());
+    growImage(size * devicePixelRatioF(), devicePixelRatioF());
+}
+
+// The image at least `pixels` large, at the scale `dpr`; what it holds stays.
+void DrawingCanvas::growImage(const QSize &pixels, qreal dpr)
+{
+    const QSize wanted = pixels.expandedTo(m_image.size());
     if (wanted == m_image.size() && qFuzzyCompare(m_image.devicePixelRatio(), dpr))
         return;
     // Opaque: a picture of it is drawn over another by copying, not blending (undo, clear).
@@ -143,6 +148,15 @@ void DrawingCanvas::restore(const QImage &picture)
     }
     p.end();
     update();
+}
+
+void DrawingCanvas::restoreWhole(QImage picture)
+{
+    closeSegmentPainter();
+    // Its pixels are the canvas's own: a copy of it from an earlier run.
+    picture.setDevicePixelRatio(m_image.devicePixelRatio());
+    growImage(picture.size(), m_image.devicePixelRatio());
+    restore(picture);
 }
 
 void DrawingCanvas::paintPicture(const QImage &picture)

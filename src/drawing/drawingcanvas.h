@@ -39,6 +39,13 @@ public:
     // Replaces everything drawn with `picture` at its top-left corner, at its own size, and white
     // where the canvas reaches past it (undo). The picture is not kept: a clear gives white.
     void restore(const QImage &picture);
+    // Everything the canvas holds, also what lies beyond its present edges since the window was
+    // made smaller: a copy of its own.
+    QImage keptImage() const { return m_image.copy(); }
+    // Replaces everything with `picture`, pixel for pixel at the top-left corner, white beyond
+    // it. A picture larger than the canvas is kept whole beyond its edges, as a drawing is when
+    // the window is made smaller, and shows when the canvas is as large again.
+    void restoreWhole(QImage picture);
 
 Q_SIGNALS:
     void mousePressed(QPointF position);
@@ -57,6 +64,7 @@ protected:
 
 private:
     void ensureImageCovers(const QSize &size);
+    void growImage(const QSize &pixels, qreal dpr);
     void drawTo(QPointF from, QPointF to);
     void touchEvent(QTouchEvent *event);
     // The painter that strokes draw with, opened on the image at the first segment; closed before

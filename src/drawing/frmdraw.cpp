@@ -12,6 +12,7 @@
 #include "drawing/drawlayout.h"
 #include "drawing/helpmenu.h"
 #include "drawing/pencilcursor.h"
+#include "drawing/recoverycopy.h"
 #include "drawing/toolbarcommands.h"
 #include "drawing/toolbarpanel.h"
 #include "drawing/toolbarshortcuts.h"
@@ -102,10 +103,36 @@ void frmDraw::linkLessonWindow()
     // A saved drawing painted over the canvas is taken back by undo, as a stroke is.
     frmPreview::setOwner({this, [this](const QWidget *except) { return surroundings(except); },
                           [this](const QImage &drawing) {
-                              m_picOld = m_picBild->image();
-                              button(ToolButton::Undo)->setEnabled(true);
+                              keepForUndo(m_picBild->image());
                               m_picBild->paintPicture(drawing);
+                              canvasChanged();
                           }});
+}
+
+void frmDraw::keepForUndo(const QImage &picture)
+{
+    m_picOld = picture;
+    button(ToolButton::Undo)->setEnabled(true);
+}
+
+void frmDraw::keepRecoveryCopy(const QString &path)
+{
+    const QImage kept = RecoveryCopy::take(path);
+    m_recovery = std::make_unique<RecoveryCopy>(
+        RecoveryCopy::Canvas{[this] { return m_picBild->keptImage(); },
+                             [this] { return m_drawActive == 1; }},
+        path);
+    if (kept.isNull())
+        return;
+    // Undo takes it back to the empty canvas that the program starts with.
+    keepForUndo(QImage());
+    m_picBild->restoreWhole(kept);
+}
+
+void frmDraw::canvasChanged()
+{
+    if (m_recovery)
+        m_recovery->canvasChanged();
 }
 
 frmDraw::~frmDraw() = default;
@@ -184,7 +211,10 @@ void frmDraw::picBild_MouseMove(QPointF position)
 
 void frmDraw::picBild_MouseUp(QPointF)
 {
+    const bool stroke = m_drawActive == 1;
     m_drawActive = 0;
+    if (stroke)
+        canvasChanged();
 }
 
 void frmDraw::vbeButton_Click(int index)
@@ -203,10 +233,9 @@ void frmDraw::Form_Resize()
         if (m_backdrop.size() != size() * dpr || m_backdrop.devicePixelRatio() != dpr) {
             const QImage background(QStringLiteral(":/art/background.jpg"));
             if (!background.isNull()) {
-                m_backdrop = background
-                                 .scaled(size() * dpr, Qt::IgnoreAspectRatio,
-                                         Qt::SmoothTransformation)
-                                 .convertToFormat(kOpaquePictureFormat);
+                m_backdrop =
+                    background.scaled(size() * dpr, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                        .convertToFormat(kOpaquePictureFormat);
                 m_backdrop.setDevicePixelRatio(dpr);
             }
         }

@@ -16,6 +16,7 @@ class DrawingCanvas;
 class HelpMenu;
 class QLabel;
 class QTimer;
+class RecoveryCopy;
 class ToolbarCommands;
 class ToolbarPanel;
 class vbeButton;
@@ -44,6 +45,14 @@ public:
     // Fills the four margins from the default printer the first time it is called, silently
     // leaving them as they are where that fails; later calls change nothing.
     void measureMarginsOnce();
+
+    // Keeps a recovery copy of the canvas at `path` from now on, and first shows the copy an
+    // earlier run left there as a saved drawing is shown: undo takes it back.
+    void keepRecoveryCopy(const QString &path);
+    RecoveryCopy *recoveryCopy() const { return m_recovery.get(); }
+    // Every change of the canvas but the strokes' own moves: a stroke's end, clear, undo, a
+    // saved drawing painted on.
+    void canvasChanged();
 
     void picBild_MouseDown(QPointF position);
     void picBild_MouseMove(QPointF position);
@@ -88,6 +97,7 @@ private:
     void switchOtherWindowsTexts();
     static void setStartPointer(Qt::CursorShape shape);
     void linkLessonWindow();
+    void keepForUndo(const QImage &picture);
     void openOnScreen();
     QList<QWidget *> floatingWindows() const;
     bool settledInState() const;
@@ -99,6 +109,7 @@ private:
     DrawingCanvas *m_picBild = nullptr;
     QImage m_picOld;
     std::unique_ptr<ToolbarCommands> m_commands;
+    std::unique_ptr<RecoveryCopy> m_recovery;
     ToolbarPanel *m_picPanel = nullptr;
     QLabel *m_lblRahmen = nullptr;
     QLabel *m_lblCopyright = nullptr;

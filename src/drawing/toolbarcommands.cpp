@@ -11,6 +11,7 @@
 #include "drawing/drawingcanvas.h"
 #include "drawing/frmdraw.h"
 #include "drawing/helpmenu.h"
+#include "drawing/recoverycopy.h"
 #include "drawing/savedrawing.h"
 #include "drawing/toolbutton.h"
 #include "lessons/frmpreview.h"
@@ -115,12 +116,18 @@ void ToolbarCommands::clearCanvas(Procedure &proc)
     });
     proc.step(110, [this] { m_form.button(ToolButton::Undo)->setEnabled(false); });
     // The undo snapshot stays, but with the button disabled a clear cannot be undone.
-    proc.step(120, [this] { m_form.picBild()->clear(); });
+    proc.step(120, [this] {
+        m_form.picBild()->clear();
+        m_form.canvasChanged();
+    });
 }
 
 void ToolbarCommands::undo(Procedure &proc)
 {
-    proc.step(200, [this] { m_form.picBild()->restore(m_form.picOld()); });
+    proc.step(200, [this] {
+        m_form.picBild()->restore(m_form.picOld());
+        m_form.canvasChanged();
+    });
     proc.step(210, [this] { m_form.button(ToolButton::Undo)->setEnabled(false); });
 }
 
@@ -277,5 +284,10 @@ bool ToolbarCommands::askToEnd()
     nameYesNo(box);
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
+    if (box.exec() != QMessageBox::Yes)
+        return false;
+    // The program's own end: the next start opens with the empty canvas.
+    if (RecoveryCopy *copy = m_form.recoveryCopy())
+        copy->discard();
+    return true;
 }

@@ -153,6 +153,12 @@ void keepPrivate(const QString &folder)
 #endif
 }
 
+QString stateFolder()
+{
+    return QDir::cleanPath(baseFolder("XDG_STATE_HOME", ".local/state") +
+                           QStringLiteral("/malvora"));
+}
+
 QString writeFolder()
 {
     return isShared() ? userFolder() : programFolder();
@@ -161,6 +167,11 @@ QString writeFolder()
 QString picturesFolder()
 {
     return writeFolder() + QStringLiteral("/pics/");
+}
+
+bool makeUserFolder(const QString &folder)
+{
+    return makeFolders(folder) == 0;
 }
 
 void makeBeforeWriting(const QString &folder)

@@ -57,6 +57,15 @@ QString configFolder();
 // afterwards, else why not (an errno value: EACCES, EROFS, ENOTDIR ...).
 int makeFolders(const QString &folder);
 
+// The user's folder of the program's state, files that outlive a run but are no documents (the
+// recovery copy of the drawing): $XDG_STATE_HOME/malvora when that is an absolute path,
+// otherwise ~/.local/state/malvora. Made only when something is written there.
+QString stateFolder();
+
+// Makes `folder` and its missing parents, readable by the user alone; folders that exist are left
+// as they are. False where it could not be made.
+bool makeUserFolder(const QString &folder);
+
 // A shared copy makes `folder` and its missing parents (readable by the user alone, as data
 // folders are made) before it writes there. A copy in its own folder makes nothing: a pictures
 // folder missing there is reported when a drawing is saved. Failing to make it is not reported

@@ -1,9 +1,11 @@
 #include "platform/wholefile.h"
 
 #include "platform/outsidefile.h"
+#include "platform/programfolders.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -34,6 +36,18 @@ QByteArray temporaryName()
         name += kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)];
     return name + QByteArray(kTemporarySuffix.data(), kTemporarySuffix.size());
 }
+
+QString asideName(const QString &path, int attempt)
+{
+    const QFileInfo info(path);
+    QString name = info.completeBaseName() + QStringLiteral("-unreadable-") +
+                   QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    if (attempt > 0)
+        name += QLatin1Char('-') + QString::number(attempt);
+    if (!info.suffix().isEmpty())
+        name += QLatin1Char('.') + info.suffix();
+    return info.dir().filePath(name);
+}
 } // namespace
 
 Failure failureOf(Outcome outcome)
@@ -55,6 +69,18 @@ bool isTemporaryName(const QString &name)
     return kForm.match(name).hasMatch();
 }
 
+bool write(const QString &path, const QByteArray &bytes)
+{
+    return ProgramFolders::makeUserFolder(QFileInfo(path).path()) &&
+           replace(path, bytes, Access::OwnerOnly) == Outcome::Written;
+}
+
+void remove(const QString &path)
+{
+    QFile::remove(path);
+    removeTemporaries(QFileInfo(path).path(), 0);
+}
+
 void removeTemporaries(const QString &folder, int seconds)
 {
     const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-seconds);
@@ -63,7 +89,7 @@ void removeTemporaries(const QString &folder, int seconds)
          dir.entryInfoList({kTemporaryPrefix + QLatin1Char('*') + kTemporarySuffix},
                            QDir::Files | QDir::Hidden)) {
         if (file.isSymLink() || !isTemporaryName(file.fileName()) ||
-            file.lastModified().toUTC() >= before)
+            (seconds > 0 && file.lastModified().toUTC() >= before))
             continue;
         QFile::remove(file.filePath());
     }
@@ -212,6 +238,29 @@ Outcome append(const QString &path, const QByteArray &bytes)
     return Outcome::Failed;
 }
 
+bool exists(const QString &path)
+{
+    struct stat info
+    {
+    };
+    return ::lstat(OutsideFile::encodeName(path).constData(), &info) == 0;
+}
+
+QString moveAside(const QString &path)
+{
+    // Renamed as it is, whatever it is: a pipe is never opened, a link never followed.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString aside = asideName(path, attempt);
+        if (exists(aside))
+            continue;
+        if (::rename(OutsideFile::encodeName(path).constData(),
+                     OutsideFile::encodeName(aside).constData()) != 0)
+            return QString();
+        return aside;
+    }
+    return QString();
+}
+
 #else
 
 Outcome replace(const QString &path, const QByteArray &bytes, Access access)
@@ -249,6 +298,22 @@ Outcome append(const QString &path, const QByteArray &bytes)
         return Outcome::Written;
     file.resize(before);
     return Outcome::Failed;
+}
+
+bool exists(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+QString moveAside(const QString &path)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString aside = asideName(path, attempt);
+        if (!exists(aside))
+            return QFile::rename(path, aside) ? aside : QString();
+    }
+    return QString();
 }
 
 #endif

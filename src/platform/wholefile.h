@@ -36,6 +36,22 @@ Outcome replace(const QString &path, const QByteArray &bytes, Access access = Ac
 // cut back to its old length.
 Outcome append(const QString &path, const QByteArray &bytes);
 
+// Creates or replaces the file at `path`, readable by the user alone, as replace does, making
+// its folder first (ProgramFolders::makeUserFolder) when it is missing; false where it is not
+// written (a full or read-only disk, a link in its place), and the old file stays as it was.
+bool write(const QString &path, const QByteArray &bytes);
+
+// Removes the file at `path` and what killed writes left in its folder.
+void remove(const QString &path);
+
+// Renames whatever lies at `path` (a file, a pipe, a link, a folder) to a name beside it that
+// says it could not be read and when, so that it is kept but out of the way; the new path, or
+// the empty text where it could not be renamed.
+QString moveAside(const QString &path);
+
+// Whether anything lies at `path`, a link to nothing too.
+bool exists(const QString &path);
+
 // Whether `name` is of the exact form of replace's temporary files (".malvora-" and eight
 // letters or digits, then ".tmp"), a name no person gives a file.
 bool isTemporaryName(const QString &name);

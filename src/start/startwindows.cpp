@@ -1,7 +1,9 @@
 #include "start/startwindows.h"
 
+#include "app/startup.h"
 #include "drawing/frmdraw.h"
 #include "drawing/helpmenu.h"
+#include "drawing/recoverycopy.h"
 #include "drawing/savedrawing.h"
 #include "palette/frmcolor.h"
 #include "platform/programfolders.h"
@@ -22,7 +24,11 @@ Allgemein::StartWindows startWindows()
     windows.showStartWindow = [] { frmInfo::showStart(); };
     windows.loadDrawWindow = [] {
         SaveDrawing::removeLeftoverSaves(ProgramFolders::picturesFolder());
-        frmDraw::load();
+        frmDraw::load()->keepRecoveryCopy(RecoveryCopy::defaultPath());
+        setKeepAtOutsideEnd([] {
+            if (frmDraw *draw = frmDraw::loadedInstance(); draw && draw->recoveryCopy())
+                draw->recoveryCopy()->writeNow();
+        });
     };
     return windows;
 }

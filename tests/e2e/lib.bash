@@ -133,6 +133,9 @@ start_display() {
     mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
     chmod 700 "$XDG_RUNTIME_DIR"
     INI="$XDG_CONFIG_HOME/Malvora V/Malvora V.ini"
+    # The recovery copy of the drawing, which a killed program leaves for the next start.
+    export XDG_STATE_HOME="$WORK/state"
+    RECOVERY="$XDG_STATE_HOME/malvora/drawing.png"
 }
 
 # Starts the program in the background, its output in $WORK/$1.log; APP is its process id.

@@ -181,11 +181,12 @@ private Q_SLOTS:
             QCOMPARE(palette->pos(), position);
             return;
         }
-        // On the screen, below the drawing window's title bar and clear of its toolbar panel.
+        // On the screen, clear of the drawing window's title bar and its toolbar panel.
         const WindowPlace::Surroundings around = m_draw->surroundings(palette);
         const QRect placed = palette->geometry();
         QVERIFY(around.available.contains(placed));
-        QVERIFY(placed.top() >= around.client.top());
+        QVERIFY(!placed.intersects(
+            QRect(around.frame.topLeft(), QPoint(around.frame.right(), around.client.top() - 1))));
         QVERIFY(!placed.intersects(around.toolbar));
     }
 

@@ -390,8 +390,9 @@ private Q_SLOTS:
         ExitProgram();
         QCOMPARE(log, QStringList({"second:-1", "first:-1"}));
         QVERIFY(Form::loaded().isEmpty());
-        // the section, all seven keys and the lesson window's position
-        QCOMPARE(readIni().count('\n'), 10);
+        // the section, all seven keys, the lesson window's position and the screen it was on
+        QCOMPARE(readIni().count('\n'), 11);
+        QVERIFY(readIni().contains("\r\nScreen="));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(frmDraw::loadedInstance(), nullptr);
     }

@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QString>
 #include <algorithm>
 #include <limits>
 
@@ -26,6 +27,19 @@ QPoint pixelsFromTwips(QPoint twips, const QScreen *screen)
 {
     return QPoint(int(roundHalfEven(double(twips.x()) / twipsPerPixel(screen, Qt::Horizontal))),
                   int(roundHalfEven(double(twips.y()) / twipsPerPixel(screen, Qt::Vertical))));
+}
+
+QString screenText(const QScreen *screen)
+{
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect a = screen ? screen->availableGeometry() : QRect();
+    return QStringLiteral("%1,%2,%3,%4").arg(a.x()).arg(a.y()).arg(a.width()).arg(a.height());
+}
+
+bool storedOnAnotherScreen(const QString &stored, const QScreen *screen)
+{
+    return !stored.isEmpty() && stored != screenText(screen);
 }
 
 Surroundings screenOnly(const QScreen *screen)

@@ -4,10 +4,12 @@
 #include <QRect>
 #include <QSize>
 #include <QtGlobal>
+#include <optional>
 #include <span>
 #include <vector>
 
 class QScreen;
+class QString;
 
 // Where the floating windows (the lesson window and the palette) go on the screen: twips, keeping
 // a window inside the screen, and their places by the drawing window.
@@ -41,8 +43,20 @@ struct Surroundings
     QRect frame;               // the drawing window with its title bar and borders
     QRect client;              // its client area
     QRect toolbar;             // its toolbar panel
+    QRect canvas;              // its canvas with the frame around it
     std::vector<QRect> others; // floating windows already placed
+    // Where the arrangement of the windows at the start puts the floating windows, on a screen
+    // too small for the designed places.
+    std::optional<QPoint> lessonPlace;
+    std::optional<QPoint> palettePlace;
 };
+
+// The free area of `screen` (or the primary screen) as text, stored with the floating windows'
+// places so that a place stored on another screen is known as such.
+QString screenText(const QScreen *screen);
+// Whether a place was stored on another screen than `screen`, by the text stored with it; a
+// place stored with none (by an earlier version) is taken to be of this screen.
+bool storedOnAnotherScreen(const QString &stored, const QScreen *screen);
 
 // A screen's free area with no drawing window on it (before it is loaded).
 Surroundings screenOnly(const QScreen *screen);

@@ -3,8 +3,10 @@
 #include "drawing/frmdraw.h"
 
 #include "app/allgemein.h"
+#include "app/config.h"
 #include "controls/windowmover.h"
 #include "drawing/drawlayout.h"
+#include "drawing/toolbarpanel.h"
 #include "lessons/lessonlayout.h"
 
 #include <QGuiApplication>
@@ -14,24 +16,51 @@
 #include <QWindow>
 #include <utility>
 
+namespace {
+
+// The title bar and borders allowed for while the real frame is not known.
+QMargins frameAllowance()
+{
+    const int side = WindowPlace::kFrameAllowance.width() / 2;
+    return QMargins(side, WindowPlace::kFrameAllowance.height() - side, side, side);
+}
+
+} // namespace
+
+Arrangement::Request frmDraw::arrangementRequest(const QRect &available) const
+{
+    Arrangement::Request r;
+    r.available = available;
+    r.frame = frameAllowance();
+    r.lessonLarge = LessonLayout::windowSize(true);
+    r.lessonSmall = LessonLayout::windowSize(false);
+    r.lessonLargeWanted = Allgemein::sizeFlag != 0;
+    // The lesson window's size is the child's once the program has run and stored it.
+    r.lessonMayShrink = Allgemein::GetOption("PSize", QString()).isEmpty();
+    r.paletteShown = Allgemein::PaletteShown != 0;
+    return r;
+}
+
+// Where the screen has room for the designed window with the lesson window and the palette
+// beside it, the windows open as designed. On a smaller screen (a laptop's, a netbook's) they
+// open in the arrangement that leaves the largest canvas uncovered (drawing/arrangement.cpp
+// gives the rule): the drawing window smaller, or the lesson window at its small size, the
+// floating windows beside it or over the parts of it that nothing needs. Where no
+// arrangement holds, the window opens maximised, as it does where the designed window does
+// not fit the screen.
 void frmDraw::openOnScreen()
 {
     resize(kDesignClientSize);
+    m_openedSize = kDesignClientSize;
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
     // The frame is not known before the window manager has framed the window: a title bar and
-    // borders of up to kFrameAllowance are allowed for. Where the designed window with its frame
-    // does not fit the screen's free area (a netbook), it opens maximised rather than with its
-    // toolbar or canvas off the screen.
+    // borders of up to kFrameAllowance are allowed for.
     const QRect available = screen->availableGeometry();
     const QSize framed = kDesignClientSize + WindowPlace::kFrameAllowance;
-    if (framed.width() > available.width() || framed.height() > available.height()) {
-        move(available.topLeft());
-        setWindowState(Qt::WindowMaximized);
-        m_openedMaximised = true;
-        return;
-    }
+    const bool designFits =
+        framed.width() <= available.width() && framed.height() <= available.height();
     // Centred, unless the lesson window would then have no room beside it while it would have
     // room with this window against the screen's right edge.
     QRect frame(QPoint(), framed);
@@ -40,18 +69,41 @@ void frmDraw::openOnScreen()
     const int free = available.width() - framed.width();
     if (free / 2 < lessonWidth && free >= lessonWidth)
         frame.moveRight(available.right());
-    move(frame.topLeft());
+    const Arrangement::Request request = arrangementRequest(available);
+    if (designFits && Arrangement::roomAround(frame, request)) {
+        move(frame.topLeft());
+        return;
+    }
+    m_arranged = Arrangement::arrange(request);
+    if (m_arranged && !m_arranged->maximised) {
+        if (!m_arranged->lessonLarge)
+            Allgemein::sizeFlag = kFalse;
+        resize(m_arranged->client.size());
+        m_openedSize = m_arranged->client.size();
+        move(m_arranged->client.topLeft() -
+             QPoint(m_arranged->frame.left(), m_arranged->frame.top()));
+        return;
+    }
+    if (m_arranged && !m_arranged->lessonLarge)
+        Allgemein::sizeFlag = kFalse;
+    // Maximised; restored, the window fits the screen.
+    const QSize fitting = (available.size() - WindowPlace::kFrameAllowance)
+                              .boundedTo(kDesignClientSize)
+                              .expandedTo(kSmallestClientSize);
+    resize(fitting);
+    m_openedSize = fitting;
+    move(available.topLeft());
+    setWindowState(Qt::WindowMaximized);
+    m_openedMaximised = true;
 }
 
 WindowPlace::Surroundings frmDraw::surroundings(const QWidget *except) const
 {
-    using WindowPlace::kFrameAllowance;
     WindowPlace::Surroundings around;
     const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
     around.available = s ? s->availableGeometry() : geometry();
     // The title bar and borders as far as they are known yet.
-    const int side = kFrameAllowance.width() / 2;
-    const QMargins allowance(side, kFrameAllowance.height() - side, side, side);
+    const QMargins allowance = m_arranged ? m_arranged->frame : frameAllowance();
     const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
     const bool framed = !frame.isNull() || (windowHandle() && windowHandle()->isExposed());
     QRect client = geometry();
@@ -64,6 +116,11 @@ WindowPlace::Surroundings frmDraw::surroundings(const QWidget *except) const
     const DrawLayout l = computeDrawLayout(client.width(), client.height(), m_imgLogo[0]->size(),
                                            m_logosStretched, m_lblCopyright->height());
     around.toolbar = l.panel.toAlignedRect().translated(client.topLeft());
+    around.canvas = l.frame.toAlignedRect().translated(client.topLeft());
+    if (m_arranged) {
+        around.lessonPlace = m_arranged->lesson;
+        around.palettePlace = m_arranged->palette;
+    }
     for (QWidget *w : floatingWindows()) {
         // A window hidden on purpose (the closed palette) takes no room.
         const bool hidden = w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide);
@@ -118,19 +175,76 @@ void frmDraw::clearIfSettled()
     keepFloatingWindowsClear();
 }
 
+std::vector<QRect> frmDraw::coveredParts() const
+{
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QRect client = geometry();
+    const auto onScreen = [&](const QWidget *w) {
+        return w->geometry().translated(client.topLeft());
+    };
+    return {QRect(client.left() - frame.left(), client.top() - frame.top(),
+                  client.width() + frame.left() + frame.right(), frame.top()),
+            onScreen(m_picPanel), onScreen(m_lblRahmen), onScreen(m_imgLogo[0])};
+}
+
 // After a change of state no floating window stays over the title bar, over the toolbar panel
-// or off the screen.
+// or off the screen. Over a window that fills the screen (maximised, full screen) they keep
+// clear of the canvas and the logo too, where there is room; back from there, they return to
+// where they were before.
 void frmDraw::keepFloatingWindowsClear()
 {
+    const bool filled = windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+    if (!filled)
+        m_leftNormal = false;
     if (!WindowMover::placesKnown())
         return;
+    const QScreen *s = screen();
+    std::vector<QRect> placed;
     for (QWidget *w : floatingWindows()) {
         if (!w->isVisible())
             continue;
         WindowMover *mover = WindowMover::of(w);
-        const QPoint to = WindowPlace::clearPlace(mover->geometry(), surroundings(w));
-        if (to != mover->place())
-            mover->placeAt(to);
+        QRect window = mover->geometry();
+        if (!filled && m_placesBeforeFill.contains(w))
+            window.moveTopLeft(m_placesBeforeFill.value(w));
+        std::optional<QPoint> to;
+        if (filled && s) {
+            const QRect area =
+                windowState() & Qt::WindowFullScreen ? s->geometry() : s->availableGeometry();
+            to = Arrangement::placeOver(window, coveredParts(), area, placed);
+        }
+        if (!to)
+            to = WindowPlace::clearPlace(window, surroundings(w));
+        placed.push_back(QRect(*to, window.size()));
+        if (*to != mover->place())
+            mover->placeAt(*to);
+    }
+    if (!filled)
+        m_placesBeforeFill.clear();
+}
+
+// The arrangement of the start was worked out before the window manager framed this window:
+// once it has, the floating windows that are still to go to their arranged places are placed
+// again by the real frame.
+void frmDraw::placeArrangedWindows(const QList<QPointer<QWidget>> &windows)
+{
+    if (!m_arranged || m_arranged->maximised || !windowHandle() || !WindowMover::placesKnown())
+        return;
+    Arrangement::Request request = arrangementRequest(m_arranged->available);
+    request.frame = windowHandle()->frameMargins();
+    const std::optional<Arrangement::Placed> placed =
+        Arrangement::placeAround(geometry(), request, Allgemein::sizeFlag != 0);
+    if (!placed)
+        return;
+    for (QWidget *w : windows) {
+        WindowMover *mover = w ? WindowMover::of(w) : nullptr;
+        if (!mover)
+            continue;
+        const bool lesson = w->objectName() == QLatin1String("frmPreview");
+        const std::optional<QPoint> arranged = lesson ? m_arranged->lesson : m_arranged->palette;
+        const std::optional<QPoint> again = lesson ? placed->lesson : placed->palette;
+        if (arranged && again && mover->place() == *arranged)
+            mover->placeAt(*again);
     }
 }
 
@@ -169,6 +283,7 @@ bool frmDraw::eventFilter(QObject *watched, QEvent *event)
 void frmDraw::showWaitingWindows()
 {
     const QList<QPointer<QWidget>> waiting = std::exchange(m_waitingToShow, {});
+    placeArrangedWindows(waiting);
     for (QWidget *window : waiting) {
         if (window) {
             window->show();

@@ -8,6 +8,7 @@
 #include "base/vbcolor.h"
 #include "controls/languageflag.h"
 #include "controls/vbebutton.h"
+#include "controls/windowmover.h"
 #include "drawing/drawingcanvas.h"
 #include "drawing/drawlayout.h"
 #include "drawing/helpmenu.h"
@@ -288,8 +289,16 @@ void frmDraw::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange) {
         const auto *change = static_cast<QWindowStateChangeEvent *>(event);
-        if (!(change->oldState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        // A window manager may pass through the normal state between full screen and
+        // maximised: the normal window's place, and the floating windows' by it, are those
+        // before the first change since the window last settled in the normal state.
+        if (!(change->oldState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) && !m_leftNormal) {
+            m_leftNormal = true;
             m_normalPlace = normalGeometry();
+            for (QWidget *w : floatingWindows())
+                if (w->isVisible())
+                    m_placesBeforeFill.insert(w, WindowMover::of(w)->place());
+        }
         m_clearPending = true;
         clearWhenSettled();
     }
@@ -306,7 +315,7 @@ void frmDraw::changeEvent(QEvent *event)
 void frmDraw::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if (m_openedMaximised && isVisible() && size() != kDesignClientSize)
+    if (m_openedMaximised && isVisible() && size() != m_openedSize)
         m_openedMaximised = false;
     Form_Resize();
 }

@@ -3,14 +3,17 @@
 #include "base/forms.h"
 #include "controls/languageflag.h"
 #include "controls/windowplace.h"
+#include "drawing/arrangement.h"
 #include "drawing/toolbutton.h"
 
+#include <QHash>
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class DrawingCanvas;
 class HelpMenu;
@@ -99,6 +102,10 @@ private:
     void linkLessonWindow();
     void keepForUndo(const QImage &picture);
     void openOnScreen();
+    Arrangement::Request arrangementRequest(const QRect &available) const;
+    // The title bar, the toolbar panel, the framed canvas and the logo, on the screen.
+    std::vector<QRect> coveredParts() const;
+    void placeArrangedWindows(const QList<QPointer<QWidget>> &windows);
     QList<QWidget *> floatingWindows() const;
     bool settledInState() const;
     void clearWhenSettled();
@@ -124,6 +131,12 @@ private:
     bool m_openedMaximised = false; // until the window manager reports the maximised size
     bool m_clearPending = false;    // a change of state not yet met by the floating windows
     QRect m_normalPlace;            // the client area before it was maximised or full screen
+    QSize m_openedSize;             // the client area's size it opened at, before maximised
+    // The arrangement the windows opened in, on a screen too small for the designed places.
+    std::optional<Arrangement::Result> m_arranged;
+    // Where the floating windows were before this window was maximised or full screen.
+    QHash<const QWidget *, QPoint> m_placesBeforeFill;
+    bool m_leftNormal = false; // maximised or full screen since it last settled as a normal window
     QTimer *m_settleTimer = nullptr;
     QList<QPointer<QWidget>> m_waitingToShow; // until this window is on the screen
     bool m_watchingExposure = false;

@@ -137,8 +137,14 @@ void frmPreview::Form_Load()
             toInt32(GetOption("PTop", QString::number(fallback.y() * twipsPerPixel(Qt::Vertical))));
     });
     proc.step(70, [&] {
-        // A stored place is taken as it is; ResizePreview keeps the window on the screen.
-        m_mover->placeAt(WindowPlace::pixelsFromTwips(QPoint(left, top), screen()));
+        // A stored place is taken as it is; ResizePreview keeps the window on the screen. One
+        // stored on another screen that would now lie over the canvas gives way to the default.
+        const QPoint stored = WindowPlace::pixelsFromTwips(QPoint(left, top), screen());
+        const QRect window(stored, windowSize(Allgemein::sizeFlag != 0));
+        const bool moved =
+            WindowPlace::storedOnAnotherScreen(GetOption("Screen", QString()), screen()) &&
+            window.intersects(surroundings().canvas);
+        m_mover->placeAt(moved ? fallback : stored);
     });
     proc.step(80, [this] { ResizePreview(); });
     proc.step(90, [this] { showStepPanel(); });
@@ -155,6 +161,7 @@ void frmPreview::Form_Unload()
         return;
     Allgemein::SaveOption("PLeft", QString::number(x() * twipsPerPixel(Qt::Horizontal)));
     Allgemein::SaveOption("PTop", QString::number(y() * twipsPerPixel(Qt::Vertical)));
+    Allgemein::SaveOption("Screen", WindowPlace::screenText(screen()));
 }
 
 WindowPlace::Surroundings frmPreview::surroundings() const
@@ -170,6 +177,8 @@ QPoint frmPreview::defaultPlace() const
 {
     using namespace WindowPlace;
     const Surroundings around = surroundings();
+    if (around.lessonPlace)
+        return *around.lessonPlace;
     const qint32 tppX = twipsPerPixel(Qt::Horizontal);
     const qint32 tppY = twipsPerPixel(Qt::Vertical);
     const QPoint twips =

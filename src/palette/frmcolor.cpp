@@ -32,7 +32,7 @@ using namespace PaletteGeometry;
 
 namespace {
 
-constexpr QSize kClientSize(626, 169);
+constexpr QSize kClientSize = kPaletteClientSize;
 constexpr char32_t kCloseCaption = 0x1F5F4; // a cross mark
 
 // The slider as designed on the palette.
@@ -146,6 +146,8 @@ QPoint frmColor::defaultPlace() const
     using namespace WindowPlace;
     const frmDraw *draw = frmDraw::loadedInstance();
     const Surroundings around = draw ? draw->surroundings(this) : screenOnly(screen());
+    if (around.palettePlace)
+        return *around.palettePlace;
     const qint32 tppX = twipsPerPixel(Qt::Horizontal);
     const qint32 tppY = twipsPerPixel(Qt::Vertical);
     const QPoint twips = PaletteGeometry::defaultPosition(around.client.width() * tppX,
@@ -178,7 +180,15 @@ void frmColor::Form_Load()
         top = toInt32(Allgemein::GetOption("CTop", QString::number(place.y() * tppY)));
     });
     proc.step(70, [&] {
-        const QRect window(WindowPlace::pixelsFromTwips(QPoint(left, top), screen()), size());
+        QRect window(WindowPlace::pixelsFromTwips(QPoint(left, top), screen()), size());
+        // A place stored on another screen that would now lie over the canvas gives way to the
+        // default.
+        const frmDraw *draw = frmDraw::loadedInstance();
+        if (draw &&
+            WindowPlace::storedOnAnotherScreen(Allgemein::GetOption("Screen", QString()),
+                                               screen()) &&
+            window.intersects(draw->surroundings(this).canvas))
+            window.moveTopLeft(place);
         // A place off every screen (a monitor no longer there, an edited setting) would leave
         // the child without a palette: keep the window inside the screen's available area.
         m_mover->placeAt(WindowPlace::keptOnScreen(window));
@@ -273,6 +283,7 @@ void frmColor::Form_Unload()
         return;
     Allgemein::SaveOption("CLeft", QString::number(x() * twipsPerPixel(Qt::Horizontal)));
     Allgemein::SaveOption("CTop", QString::number(y() * twipsPerPixel(Qt::Vertical)));
+    Allgemein::SaveOption("Screen", WindowPlace::screenText(screen()));
 }
 
 void frmColor::setShownColor(const QColor &color)

@@ -42,8 +42,9 @@ answer_question Return || fail "the program did not end when the question was an
 for key in Sound Width Image Color PSize CShow Gitter; do
     grep -q "^$key=" "$INI" || fail "$key missing from the settings: $(cat "$INI")"
 done
-# Beside the seven options only the places of the palette and the lesson window may be there.
-[ "$(grep -v -E '^(CLeft|CTop|PLeft|PTop)=' "$INI" | grep -c '=')" = 7 ] \
+# Beside the seven options only the places of the palette and the lesson window, and the screen
+# they were on, may be there.
+[ "$(grep -v -E '^(CLeft|CTop|PLeft|PTop|Screen)=' "$INI" | grep -c '=')" = 7 ] \
     || fail "settings hold more than the seven keys: $(cat "$INI")"
 pass "closing the window asked first, then ended the program and saved the seven options"
 

@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # The screens children use: 1024 x 600, 1366 x 768, 1920 x 1080 and 1280 x 1024, each with the
-# drawing window as it opens, full screen (F11) and back, and maximised. Every time the whole
-# canvas is on the screen and 4:3, below the logo, the toolbar panel clear of both and on the
-# screen, and no floating window over the title bar or the toolbar panel or off the screen.
+# drawing window as it opens, full screen (F11) and back, maximised, and maximised, full screen,
+# back and restored. Every time the whole canvas is on the screen and 4:3, below the logo, the
+# toolbar panel clear of both and on the screen, and no floating window over the title bar or
+# the toolbar panel, over the other one or off the screen. As the windows open and whenever the
+# drawing window is back at its size, no floating window lies over the canvas, and the canvas is
+# at least 0.4 of the designed one's area on a netbook, 0.6 on a screen up to 900 pixels high,
+# and the whole designed canvas from 1080 pixels up.
 source "$(dirname "$0")/lib.bash"
 need xprop
 GOLD="222,191,120" # the frame around the canvas
@@ -36,11 +40,14 @@ title_bar() {
 overlap() { [ "$1" -lt $(($5 + $7)) ] && [ "$5" -lt $(($1 + $3)) ] && [ "$2" -lt $(($6 + $8)) ] && [ "$6" -lt $(($2 + $4)) ]; }
 
 # True when both floating windows lie on the screen, off the title bar and off the toolbar panel
-# at TX, TY; else REASON says which does not.
+# at TX, TY, and off each other; else REASON says which does not. Sets FLOAT (the two windows'
+# rectangles).
 floating_clear() {
     local id
+    FLOAT=()
     for id in "$LESSON" "$PAL"; do
         window_geometry "$id"
+        FLOAT+=("$X $Y $WIDTH $HEIGHT")
         REASON="a floating window ${WIDTH}x$HEIGHT at $X,$Y"
         [ $X -ge 0 ] && [ $Y -ge 0 ] && [ $((X + WIDTH)) -le $SW ] && [ $((Y + HEIGHT)) -le $SH ] \
             || { REASON="$REASON is off the screen"; return 1; }
@@ -48,6 +55,18 @@ floating_clear() {
             && { REASON="$REASON covers the title bar"; return 1; }
         overlap $X $Y $WIDTH $HEIGHT $TX $TY 169 289 \
             && { REASON="$REASON covers the toolbar panel at $TX,$TY"; return 1; }
+    done
+    overlap ${FLOAT[0]} ${FLOAT[1]} && { REASON="the lesson window and the palette overlap"; return 1; }
+    return 0
+}
+
+# True when neither floating window lies over the canvas CL, CT, CW, CH (with its frame);
+# else REASON says which does.
+canvas_uncovered() {
+    local f
+    for f in "${FLOAT[@]}"; do
+        overlap $f $((CL - LM / 3)) $((CT - LM / 3)) $((CW + LM)) $((CH + LM)) \
+            && { REASON="a floating window at ($f) covers the canvas ${CW}x$CH at $CL,$CT"; return 1; }
     done
     return 0
 }
@@ -101,7 +120,22 @@ check_state() {
     eventually canvas_shown
     xdotool windowmap --sync "$LESSON" windowmap --sync "$PAL"
     canvas_right "$WORK/$name.png" || fail "$name: $REASON"
-    echo "$name: canvas ${CW}x$CH at $CL,$CT; toolbar at $TX,$TY; logo bottom $((DY + LOGO_BOTTOM))"
+    echo "$name: canvas ${CW}x$CH at $CL,$CT; toolbar at $TX,$TY; logo bottom $((DY + LOGO_BOTTOM)); lesson window and palette at ${FLOAT[*]}"
+    if [ "${2:-}" = uncovered ]; then
+        # The program moves the floating windows once the window manager is done.
+        # Back at its size, the floating windows are where they opened.
+        clear_and_uncovered() {
+            floating_clear && canvas_uncovered || return 1
+            [ -z "${OPENED_FLOAT:-}" ] || [ "${FLOAT[*]}" = "$OPENED_FLOAT" ] \
+                || { REASON="the floating windows are at ${FLOAT[*]}, not where they opened, $OPENED_FLOAT"; return 1; }
+        }
+        eventually clear_and_uncovered || fail "$name: $REASON"
+        # Of the designed canvas's 585 x 439, in thousandths.
+        local share=$((CW * CH * 1000 / (585 * 439))) least=1000
+        [ "$SH" -lt 1080 ] && least=600
+        [ "$SH" -le 600 ] && least=400
+        [ $share -ge $((least - 5)) ] || fail "$name: the canvas is $share/1000 of the designed one, less than $least/1000"
+    fi
 }
 
 # Waits until the drawing window's client area is $1 x $2.
@@ -123,31 +157,56 @@ for SIZE in 1024x600 1366x768 1920x1080 1280x1024; do
     write_settings Sound=0 CShow=-1
     start_program "$SIZE"
     DRAW=$(wait_window "Malvora V") || fail "$SIZE: the drawing window did not appear"
-    LESSON=$(lesson_window 440 420) || fail "$SIZE: no lesson window"
     PAL=$(wait_window "Palette") || fail "$SIZE: no palette"
+    # The lesson window at its large size, or at its small one where the screen is small.
+    eventually not window_sized "$PAL" 0 0
+    lesson_found() { LESSON=$(WAIT=0 lesson_window 440 420 || WAIT=0 lesson_window 240 270); }
+    eventually lesson_found || fail "$SIZE: no lesson window"
     window_geometry "$DRAW"
     OPENED="${WIDTH}x$HEIGHT"
-    # The first layout pass runs at the designed size, before the window is on the screen.
+    MAXIMISED=0
+    xprop -id "$DRAW" _NET_WM_STATE | grep -q _NET_WM_STATE_MAXIMIZED && MAXIMISED=1
+    # The first layout pass runs at the size the window opens at, before it is on the screen
+    # (maximised: the largest that fits the screen, up to the designed size).
     unset LOGO_W LOGO_H
-    draw_layout 829 624
-    if [ "$OPENED" = 829x624 ]; then
-        check_state design
-    else
-        # Too small for the designed window: it opens maximised.
-        wait_state _NET_WM_STATE_MAXIMIZED
+    if [ $MAXIMISED = 1 ]; then
+        fw=$((SW - 10)); fh=$((SH - 40))
+        [ $fw -gt 829 ] && fw=829; [ $fw -lt 720 ] && fw=720
+        [ $fh -gt 624 ] && fh=624; [ $fh -lt 480 ] && fh=480
+        draw_layout $fw $fh
         check_state opened-maximised
+    else
+        draw_layout "${OPENED%x*}" "${OPENED#*x}"
+        OPENED_FLOAT=""
+        check_state opened uncovered
+        OPENED_FLOAT="${FLOAT[*]}"
     fi
     xdotool windowactivate --sync "$DRAW" key F11
     wait_client "$SW" "$SH"
     check_state full
     xdotool windowactivate --sync "$DRAW" key F11
     wait_client "${OPENED%x*}" "${OPENED#*x}"
-    check_state back
-    if [ "$OPENED" = 829x624 ]; then
+    check_state back "$([ $MAXIMISED = 0 ] && echo uncovered)"
+    if [ $MAXIMISED = 0 ]; then
         wmctrl -r "Malvora V" -b add,maximized_vert,maximized_horz
         wait_state _NET_WM_STATE_MAXIMIZED
         eventually spans_screen "$DRAW"
         check_state maximised
+        # Maximised, full screen and back, then restored: every window where it was.
+        xdotool windowactivate --sync "$DRAW" key F11
+        wait_client "$SW" "$SH"
+        check_state maximised-full
+        xdotool windowactivate --sync "$DRAW" key F11
+        wait_state _NET_WM_STATE_MAXIMIZED
+        eventually spans_screen "$DRAW"
+        wmctrl -r "Malvora V" -b remove,maximized_vert,maximized_horz
+        wait_client "${OPENED%x*}" "${OPENED#*x}"
+        check_state restored uncovered
+    else
+        # Restored from the maximised start, the window fits the screen.
+        wmctrl -r "Malvora V" -b remove,maximized_vert,maximized_horz
+        eventually not spans_screen "$DRAW"
+        check_state restored
     fi
     [ -n "${MALVORA_SHOTS:-}" ] && cp "$WORK/$SIZE"-*.png "$MALVORA_SHOTS/"
     end_program || fail "$SIZE: the program did not end"

@@ -44,7 +44,10 @@ public:
     virtual ~PageJob() = default;
     // Full page (coordinates from the paper's corner), colour, printed on one side.
     virtual void adjustSettings() = 0;
+    // The picture as large as it fits within the margins, its proportions kept, on the page
+    // turned the way that gives it the most room.
     virtual bool drawPicture(const QImage &picture, const Margins &margins) = 0;
+    // The footer starts at the left margin (of the page as it is turned), below the picture.
     virtual void setFooterPosition(const Margins &margins) = 0;
     virtual void setFooterFont() = 0;
     virtual void printFooter(const QString &line) = 0;

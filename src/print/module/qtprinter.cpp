@@ -23,6 +23,7 @@ std::optional<PrinterMetrics> measureDefaultPrinter()
     const std::unique_ptr<QPrinter> printer = defaultPrinter();
     if (!printer)
         return std::nullopt;
+    printer->setPageOrientation(QPageLayout::Portrait);
     const QRectF paper = printer->paperRect(QPrinter::Millimeter);
     const QRectF page = printer->pageRect(QPrinter::Millimeter);
     const QRectF paperPx = printer->paperRect(QPrinter::DevicePixel);

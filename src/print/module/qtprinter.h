@@ -14,7 +14,8 @@ namespace Drucker {
 // none where Qt would print into a file instead (a bare QPrinter quietly becomes a PDF printer).
 std::unique_ptr<QPrinter> defaultPrinter();
 
-// The page and printable area of the default printer, as the margins are computed from them.
+// The page and printable area of the default printer, upright, as the margins are computed
+// from them.
 std::optional<PrinterMetrics> measureDefaultPrinter();
 
 } // namespace Drucker

@@ -111,6 +111,7 @@ public:
 
     void stop()
     {
+        thaw(); // a stopped server would not end when asked to
         ChildProcess::stop(m_cupsd);
         if (!m_queueConf.isEmpty())
             QFile::remove(m_queueConf);
@@ -118,6 +119,23 @@ public:
     }
 
     QString queue() const { return m_queue; }
+
+    // The server stops answering (as a machine that hangs) and answers again.
+    bool freeze()
+    {
+        return m_cupsd.processId() > 0 && ::kill(pid_t(m_cupsd.processId()), SIGSTOP) == 0;
+    }
+    bool thaw()
+    {
+        return m_cupsd.processId() > 0 && ::kill(pid_t(m_cupsd.processId()), SIGCONT) == 0;
+    }
+    // Once the server answers again: it has taken a request and given its answer.
+    bool answers(int timeoutMs = 15000) const
+    {
+        return ChildProcess::run(findTool("lpstat"), {QStringLiteral("-r")}, nullptr, timeoutMs) ==
+               0;
+    }
+
     QString outFolder() const { return path("out"); }
 
     // The PDF files that have come out, once no job is waiting any more.

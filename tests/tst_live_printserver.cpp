@@ -7,18 +7,22 @@
 #include "controls/vbebutton.h"
 #include "drawing/drawingcanvas.h"
 #include "drawing/frmdraw.h"
+#include "print/drucker.h"
 #include "printserverfixture.h"
 #include "reportrecorder.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 void malvoraInitResources();
 
@@ -71,6 +75,29 @@ QList<int> inkGaps(const QImage &line)
     }
     return gaps;
 }
+
+// Counts the paints of a widget: the window goes on drawing while it waits for the printer.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *widget) : m_widget(widget) { widget->installEventFilter(this); }
+    ~PaintCounter() override { m_widget->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        count += event->type() == QEvent::Paint;
+        return false;
+    }
+
+private:
+    QWidget *m_widget;
+};
+
+// A printer that does not answer is given up after a few seconds (four, and one more for the
+// next call while the first is still held): well within this.
+constexpr qint64 kFewSecondsMs = 8000;
 
 } // namespace
 
@@ -279,6 +306,50 @@ private Q_SLOTS:
         // job_1 holds the dot, job_2 the cleared canvas.
         QVERIFY2(blueDots[0] > 50 && blueDots[1] == 0,
                  qPrintable(QStringLiteral("%1 %2").arg(blueDots[0]).arg(blueDots[1])));
+    }
+
+    void aPrintServerThatStopsAnsweringIsAPrinterErrorWithinSeconds()
+    {
+        // The server stops as a hung machine does: it takes connections and answers nothing.
+        QVERIFY(m_server.freeze());
+        auto thaw = qScopeGuard([this] { m_server.thaw(); });
+        // A timer asks the canvas for a paint every 50 ms: the window goes on drawing.
+        DrawingCanvas *canvas = m_form->picBild();
+        PaintCounter paints(canvas);
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, canvas, qOverload<>(&QWidget::update));
+        ticker.start(50);
+
+        // The measurement of the first print gives up silently, the margins as they were.
+        QElapsedTimer clock;
+        clock.start();
+        qint16 left = 7, right = 7, top = 7, bottom = 7;
+        Drucker::GetPrinterMargins(left, right, top, bottom);
+        const qint64 measuring = clock.elapsed();
+        QCOMPARE(QList<int>({left, right, top, bottom}), QList<int>({7, 7, 7, 7}));
+        QVERIFY(m_recorder.reports().isEmpty());
+        QVERIFY2(measuring < kFewSecondsMs, qPrintable(QString::number(measuring)));
+        QVERIFY2(paints.count >= 10, qPrintable(QString::number(paints.count)));
+
+        // The print is the printer error, reported within seconds; the window painted meanwhile.
+        paints.count = 0;
+        clock.restart();
+        QTest::mouseClick(m_form->button(ToolButton::Print), Qt::LeftButton);
+        const qint64 printing = clock.elapsed();
+        QCOMPARE(m_recorder.briefs(), QStringList{"vbeButton_Click:500:482"});
+        m_recorder.clear();
+        QVERIFY2(printing < kFewSecondsMs, qPrintable(QString::number(printing)));
+        QVERIFY2(paints.count >= 5, qPrintable(QString::number(paints.count)));
+
+        // Answering again, the server takes the next print, and nothing given up comes out.
+        thaw.dismiss();
+        QVERIFY(m_server.thaw());
+        QVERIFY(m_server.answers());
+        QDir(m_server.outFolder()).removeRecursively();
+        QDir().mkpath(m_server.outFolder());
+        QTest::mouseClick(m_form->button(ToolButton::Print), Qt::LeftButton);
+        QVERIFY2(m_recorder.reports().isEmpty(), qPrintable(m_recorder.briefs().join(", ")));
+        QCOMPARE(m_server.waitForPages(1).size(), 1);
     }
 };
 

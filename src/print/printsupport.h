@@ -79,6 +79,8 @@ inline constexpr char kPrintSupportSymbol[] = "malvora_print_support";
 // installed layout's library folder, ProgramFolders::moduleFolder). Null when it is missing or
 // cannot be loaded; the reason goes to the diagnostic output once. Where the print code is
 // linked into the executable itself (the tests), that code is used and nothing is loaded.
+// Its calls talk to the print server on a thread of their own and wait for it a few seconds at
+// most (boundedSupport): call it from the user-interface thread.
 PrintSupport *printSupport();
 
 // Loads the module `file`; null when it cannot be loaded or is not the print module of this

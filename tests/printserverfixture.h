@@ -22,7 +22,8 @@ public:
 
     bool start(QString *why)
     {
-        for (const char *tool : {"cupsd", "lpadmin", "lpstat", "pdftoppm", "gs"}) {
+        for (const char *tool :
+             {"cupsd", "lpadmin", "lpstat", "cupsreject", "cupsaccept", "pdftoppm", "gs"}) {
             if (findTool(tool).isEmpty()) {
                 *why = QStringLiteral("%1 is not installed").arg(QLatin1String(tool));
                 return false;
@@ -135,6 +136,10 @@ public:
         return ChildProcess::run(findTool("lpstat"), {QStringLiteral("-r")}, nullptr, timeoutMs) ==
                0;
     }
+
+    // The queue turns away every job from now on, or takes jobs again.
+    bool rejectJobs() const { return ChildProcess::run(findTool("cupsreject"), {m_queue}) == 0; }
+    bool acceptJobs() const { return ChildProcess::run(findTool("cupsaccept"), {m_queue}) == 0; }
 
     QString outFolder() const { return path("out"); }
 

@@ -7,6 +7,7 @@
 #include "controls/vbebutton.h"
 #include "drawing/drawingcanvas.h"
 #include "drawing/frmdraw.h"
+#include "errors/protocolprinter.h"
 #include "print/drucker.h"
 #include "printserverfixture.h"
 #include "reportrecorder.h"
@@ -306,6 +307,35 @@ private Q_SLOTS:
         // job_1 holds the dot, job_2 the cleared canvas.
         QVERIFY2(blueDots[0] > 50 && blueDots[1] == 0,
                  qPrintable(QStringLiteral("%1 %2").arg(blueDots[0]).arg(blueDots[1])));
+    }
+
+    void aQueueThatRejectsJobsIsAPrinterError()
+    {
+        QDir(m_server.outFolder()).removeRecursively();
+        QDir().mkpath(m_server.outFolder());
+        QVERIFY(m_server.rejectJobs());
+        auto accept = qScopeGuard([this] { m_server.acceptJobs(); });
+        // The page is drawn and sent; the server turns it away, which sending reports.
+        QTest::mouseClick(m_form->button(ToolButton::Print), Qt::LeftButton);
+        QCOMPARE(m_recorder.briefs(), QStringList{"vbeButton_Click:560:482"});
+        m_recorder.clear();
+        QVERIFY2(m_server.logTail().contains(QLatin1String("server-error-not-accepting-jobs")),
+                 qPrintable(m_server.logTail()));
+        // The error protocol's printout is not printed either, and says so.
+        QCOMPARE(ProtocolPrinter::print({QStringLiteral("a line")}, QStringLiteral("protocol")),
+                 ProtocolPrinter::Outcome::Failed);
+        // Refused, no job was made: nothing is waiting to come out.
+        QByteArray pending;
+        QCOMPARE(ChildProcess::run(QStringLiteral("lpstat"), {QStringLiteral("-o")}, &pending), 0);
+        QVERIFY(pending.trimmed().isEmpty());
+        QVERIFY(QDir(m_server.outFolder()).isEmpty());
+
+        // Taking jobs again, the queue prints the next page.
+        accept.dismiss();
+        QVERIFY(m_server.acceptJobs());
+        QTest::mouseClick(m_form->button(ToolButton::Print), Qt::LeftButton);
+        QVERIFY2(m_recorder.reports().isEmpty(), qPrintable(m_recorder.briefs().join(", ")));
+        QCOMPARE(m_server.waitForPages(1).size(), 1);
     }
 
     void aPrintServerThatStopsAnsweringIsAPrinterErrorWithinSeconds()

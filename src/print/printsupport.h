@@ -51,7 +51,8 @@ public:
     virtual void setFooterPosition(const Margins &margins) = 0;
     virtual void setFooterFont() = 0;
     virtual void printFooter(const QString &line) = 0;
-    // Sends the page; a job ended before this is dropped unsent.
+    // Sends the page; false when it could not be sent or the print server did not take it (a
+    // queue that rejects jobs). A job ended before this is dropped unsent.
     virtual bool endDocument() = 0;
 };
 

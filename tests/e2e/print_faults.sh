@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# A print server that stops answering (cupsd stopped with SIGSTOP, as a hung machine): the print
-# is the printer error (482) in the error dialog within seconds, the window drawing meanwhile;
-# once the server answers again, the next print comes out.
+# A print server that fails the print: one that stops answering (cupsd stopped with SIGSTOP, as a
+# hung machine) and a queue that turns jobs away (cupsreject). Each print is the printer error
+# (482) in the error dialog within seconds, the window drawing meanwhile; once the server
+# answers and takes jobs again, the next print comes out.
 source "$(dirname "$0")/lib.bash"
-need pdftoppm
+need pdftoppm cupsreject cupsaccept
 start_display
 start_printserver || { echo "SKIP: no print server of our own can run here (root, cupsd, cups-pdf)"; exit 77; }
 CUPSD=${PIDS[${#PIDS[@]} - 1]} # the last process start_printserver started
@@ -63,5 +64,15 @@ eventually page_out || fail "once the server answered again, no page came out"
 shown "Fehler / Error! " && fail "the print after the server came back was reported"
 pass "once the server answered again the next print came out"
 
+rm -f "$PRINTED"/*.pdf
+cupsreject "$QUEUE" || fail "cupsreject failed"
+click_toolbar "$DRAW" 5
+report_of_print "a queue that rejects jobs"
+grep -q "not-accepting-jobs" "$WORK/cups/log/error_log" || fail "the server did not turn the job away"
+[ -z "$(ls "$PRINTED"/*.pdf 2>/dev/null)" ] || fail "a page came out of a queue that rejects jobs"
+cupsaccept "$QUEUE" || fail "cupsaccept failed"
+click_toolbar "$DRAW" 5
+eventually page_out || fail "once the queue took jobs again, no page came out"
+pass "a queue that rejects jobs: 482 after $ELAPSED s; once it takes jobs the print comes out"
 end_program || fail "the program did not end"
-echo "2 passed, 0 failed"
+echo "3 passed, 0 failed"

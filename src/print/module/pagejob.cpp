@@ -1,5 +1,7 @@
 #include "print/module/pagejob.h"
 
+#include "print/module/qtprinter.h"
+
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPainter>
@@ -98,7 +100,7 @@ bool QtPageJob::endDocument()
     if (!m_painter || !m_painter->isActive())
         return true;
     const bool sent = m_painter->end();
-    return sent && m_printer->printerState() != QPrinter::Error;
+    return sent && m_printer->printerState() != QPrinter::Error && serverTookTheJob();
 }
 
 } // namespace Drucker

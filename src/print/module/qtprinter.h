@@ -18,4 +18,9 @@ std::unique_ptr<QPrinter> defaultPrinter();
 // from them.
 std::optional<PrinterMetrics> measureDefaultPrinter();
 
+// Whether the print server took the job that this thread sent last. Qt passes over its answer:
+// a queue that rejects jobs answers "server-error-not-accepting-jobs" and prints nothing, and
+// Qt reports the print as done. True where printing goes through no print server of CUPS.
+bool serverTookTheJob();
+
 } // namespace Drucker

@@ -370,6 +370,11 @@ private Q_SLOTS:
         m_recorder.clear();
         QVERIFY2(printing < kFewSecondsMs, qPrintable(QString::number(printing)));
         QVERIFY2(paints.count >= 5, qPrintable(QString::number(paints.count)));
+        // The error protocol's printout fails as soon.
+        clock.restart();
+        QCOMPARE(ProtocolPrinter::print({QStringLiteral("a line")}, QStringLiteral("protocol")),
+                 ProtocolPrinter::Outcome::Failed);
+        QVERIFY2(clock.elapsed() < kFewSecondsMs, qPrintable(QString::number(clock.elapsed())));
 
         // Answering again, the server takes the next print, and nothing given up comes out.
         thaw.dismiss();

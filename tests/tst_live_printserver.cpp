@@ -84,6 +84,9 @@ public:
     explicit PaintCounter(QWidget *widget) : m_widget(widget) { widget->installEventFilter(this); }
     ~PaintCounter() override { m_widget->removeEventFilter(this); }
     int count = 0;
+    // Asked for a paint every 50 ms, the widget painted at least at every other request for
+    // `ms` milliseconds.
+    bool drewWhile(qint64 ms) const { return count >= ms / 100 - 1; }
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
@@ -359,7 +362,8 @@ private Q_SLOTS:
         QCOMPARE(QList<int>({left, right, top, bottom}), QList<int>({7, 7, 7, 7}));
         QVERIFY(m_recorder.reports().isEmpty());
         QVERIFY2(measuring < kFewSecondsMs, qPrintable(QString::number(measuring)));
-        QVERIFY2(paints.count >= 10, qPrintable(QString::number(paints.count)));
+        QVERIFY2(paints.drewWhile(measuring),
+                 qPrintable(QStringLiteral("%1 paints in %2 ms").arg(paints.count).arg(measuring)));
 
         // The print is the printer error, reported within seconds; the window painted meanwhile.
         paints.count = 0;
@@ -369,7 +373,8 @@ private Q_SLOTS:
         QCOMPARE(m_recorder.briefs(), QStringList{"vbeButton_Click:500:482"});
         m_recorder.clear();
         QVERIFY2(printing < kFewSecondsMs, qPrintable(QString::number(printing)));
-        QVERIFY2(paints.count >= 5, qPrintable(QString::number(paints.count)));
+        QVERIFY2(paints.drewWhile(printing),
+                 qPrintable(QStringLiteral("%1 paints in %2 ms").arg(paints.count).arg(printing)));
         // The error protocol's printout fails as soon.
         clock.restart();
         QCOMPARE(ProtocolPrinter::print({QStringLiteral("a line")}, QStringLiteral("protocol")),

@@ -1,28 +1,29 @@
 // A page that really comes out of a printer: a print server of our own (cupsd) with a virtual
 // PDF printer (cups-pdf) as the default printer; the toolbar's print command prints the
-// drawing, and the PDF that arrives is rendered (pdftoppm) and read (pdftotext). Skipped where
-// the server cannot start.
+// drawing, and the PDF that arrives is rendered (pdftoppm). Skipped where the server cannot
+// start.
 #include "app/allgemein.h"
 #include "childprocess.h"
 #include "controls/vbebutton.h"
 #include "drawing/drawingcanvas.h"
 #include "drawing/frmdraw.h"
+#include "errors/protocolprinter.h"
+#include "print/drucker.h"
+#include "printserverfixture.h"
 #include "reportrecorder.h"
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
-#include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QStandardPaths>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
-#include <unistd.h>
+#include <QTimer>
 
 void malvoraInitResources();
 
@@ -30,165 +31,6 @@ namespace {
 
 constexpr double kPointsPerMm = 72 / 25.4;
 constexpr int kScale = 2; // pages are rendered at 144 dots per inch, two pixels per point
-
-// cupsd with private folders and a socket of its own, and one cups-pdf queue writing into our
-// folder. cups-pdf reads a queue's settings from /etc/cups only, so that one small file is
-// written there for the time of the test.
-class PrintServer
-{
-public:
-    ~PrintServer() { stop(); }
-
-    bool start(QString *why)
-    {
-        for (const char *tool : {"cupsd", "lpadmin", "lpstat", "pdftoppm", "pdftotext", "gs"}) {
-            if (findTool(tool).isEmpty()) {
-                *why = QStringLiteral("%1 is not installed").arg(QLatin1String(tool));
-                return false;
-            }
-        }
-        if (!QFile::exists(kBackend) || !QFile::exists(kPpd)) {
-            *why = QStringLiteral("the cups-pdf printer driver is not installed");
-            return false;
-        }
-        if (geteuid() != 0) {
-            *why = QStringLiteral("cups-pdf runs only for a print server started as root");
-            return false;
-        }
-        if (!m_dir.isValid()) {
-            *why = QStringLiteral("no temporary folder");
-            return false;
-        }
-        QFile::setPermissions(m_dir.path(), QFile::Permissions(0x7755));
-        for (const char *sub : {"conf", "spool/tmp", "cache", "state", "log", "out", "pdfspool"})
-            QDir().mkpath(path(sub));
-        m_queue = QStringLiteral("malvora-test-%1").arg(QCoreApplication::applicationPid());
-        m_queueConf = QStringLiteral("/etc/cups/cups-pdf-%1.conf").arg(m_queue);
-        const bool written =
-            write(path("conf/cups-files.conf"),
-                  QStringLiteral("ServerRoot %1\nRequestRoot %2\nTempDir %3\nCacheDir %4\n"
-                                 "StateDir %5\nServerBin /usr/lib/cups\nDataDir /usr/share/cups\n"
-                                 "AccessLog %6/access_log\nErrorLog %6/error_log\n"
-                                 "PageLog %6/page_log\nUser lp\nGroup lp\nSystemGroup root\n")
-                      .arg(path("conf"), path("spool"), path("spool/tmp"), path("cache"),
-                           path("state"), path("log"))) &&
-            write(path("conf/cupsd.conf"),
-                  QStringLiteral("Listen %1\nBrowsing Off\nWebInterface No\nLogLevel warn\n"
-                                 "DefaultAuthType None\n<Location />\nOrder allow,deny\nAllow all\n"
-                                 "</Location>\n<Policy default>\n<Limit All>\nOrder deny,allow\n"
-                                 "</Limit>\n</Policy>\n")
-                      .arg(socketPath())) &&
-            write(m_queueConf, QStringLiteral("Out %1\nAnonDirName %1\nSpool %2\nLog %3\nLabel 1\n")
-                                   .arg(path("out"), path("pdfspool"), path("log")));
-        if (!written) {
-            *why = QStringLiteral("cannot write the print server's settings (%1)").arg(m_queueConf);
-            return false;
-        }
-
-        m_cupsd.setProgram(findTool("cupsd"));
-        m_cupsd.setArguments({QStringLiteral("-f"), QStringLiteral("-c"), path("conf/cupsd.conf"),
-                              QStringLiteral("-s"), path("conf/cups-files.conf")});
-        m_cupsd.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        ChildProcess::bindToParent(m_cupsd);
-        // The clients, Qt's printer support among them, talk to our server only.
-        qputenv("CUPS_SERVER", QFile::encodeName(socketPath()));
-        m_cupsd.start();
-        if (!m_cupsd.waitForStarted(5000)) {
-            *why = QStringLiteral("cupsd does not start: ") + m_cupsd.errorString();
-            return false;
-        }
-        QElapsedTimer timer;
-        timer.start();
-        while (ChildProcess::run(QStringLiteral("lpstat"), {QStringLiteral("-r")}) != 0) {
-            if (timer.elapsed() > 10000 || m_cupsd.state() == QProcess::NotRunning) {
-                *why = QStringLiteral("the print server did not come up: ") + logTail();
-                return false;
-            }
-            QTest::qWait(50);
-        }
-        // A server that has just come up may still drop its first connections under load: the
-        // printer is set up again until it takes.
-        QByteArray out;
-        for (;;) {
-            out.clear();
-            if (ChildProcess::run(QStringLiteral("lpadmin"),
-                                  {QStringLiteral("-p"), m_queue, QStringLiteral("-E"),
-                                   QStringLiteral("-v"), QStringLiteral("cups-pdf:/") + m_queue,
-                                   QStringLiteral("-P"), QString::fromLatin1(kPpd)},
-                                  &out) == 0 &&
-                ChildProcess::run(QStringLiteral("lpadmin"), {QStringLiteral("-d"), m_queue},
-                                  &out) == 0)
-                return true;
-            if (timer.elapsed() > 15000 || m_cupsd.state() == QProcess::NotRunning) {
-                *why = QStringLiteral("the virtual PDF printer cannot be set up: ") +
-                       QString::fromLocal8Bit(out);
-                return false;
-            }
-            QTest::qWait(100);
-        }
-    }
-
-    void stop()
-    {
-        ChildProcess::stop(m_cupsd);
-        if (!m_queueConf.isEmpty())
-            QFile::remove(m_queueConf);
-        m_queueConf.clear();
-    }
-
-    QString queue() const { return m_queue; }
-    QString outFolder() const { return path("out"); }
-
-    // The PDF files that have come out, once no job is waiting any more.
-    QStringList waitForPages(int count, int timeoutMs = 30000) const
-    {
-        QElapsedTimer timer;
-        timer.start();
-        QStringList pdfs;
-        while (timer.elapsed() < timeoutMs) {
-            pdfs = QDir(outFolder()).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
-            QByteArray pending;
-            if (pdfs.size() >= count &&
-                ChildProcess::run(QStringLiteral("lpstat"), {QStringLiteral("-o")}, &pending) ==
-                    0 &&
-                pending.trimmed().isEmpty())
-                break;
-            QTest::qWait(100);
-        }
-        for (QString &pdf : pdfs)
-            pdf = QDir(outFolder()).filePath(pdf);
-        return pdfs;
-    }
-
-    QString logTail() const
-    {
-        QFile log(path("log/error_log"));
-        return log.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(log.readAll().right(800))
-                                             : QStringLiteral("(no log)");
-    }
-
-private:
-    static constexpr const char *kBackend = "/usr/lib/cups/backend/cups-pdf";
-    static constexpr const char *kPpd = "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd";
-
-    static QString findTool(const char *name)
-    {
-        return QStandardPaths::findExecutable(QLatin1String(name),
-                                              {"/usr/sbin", "/usr/bin", "/sbin", "/bin"});
-    }
-    static bool write(const QString &file, const QString &text)
-    {
-        QFile f(file);
-        return f.open(QIODevice::WriteOnly) && f.write(text.toUtf8()) >= 0;
-    }
-    QString path(const char *sub) const { return m_dir.filePath(QLatin1String(sub)); }
-    QString socketPath() const { return path("cups.sock"); }
-
-    QTemporaryDir m_dir;
-    QString m_queue;
-    QString m_queueConf;
-    QProcess m_cupsd;
-};
 
 // A picture in four coloured quarters, at the canvas's size.
 QImage quarters(QSize size)
@@ -214,6 +56,53 @@ bool isWhite(QColor c)
     return c.red() > 240 && c.green() > 240 && c.blue() > 240;
 }
 
+// The widths of the runs of blank columns between inked ones in `line`.
+QList<int> inkGaps(const QImage &line)
+{
+    QList<int> gaps;
+    int blank = -1; // none before the first ink
+    for (int x = 0; x < line.width(); ++x) {
+        bool inked = false;
+        for (int y = 0; y < line.height() && !inked; ++y)
+            inked = qGray(line.pixel(x, y)) < 160;
+        if (!inked) {
+            if (blank >= 0)
+                ++blank;
+        } else {
+            if (blank > 0)
+                gaps.append(blank);
+            blank = 0;
+        }
+    }
+    return gaps;
+}
+
+// Counts the paints of a widget: the window goes on drawing while it waits for the printer.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *widget) : m_widget(widget) { widget->installEventFilter(this); }
+    ~PaintCounter() override { m_widget->removeEventFilter(this); }
+    int count = 0;
+    // Asked for a paint every 50 ms, the widget painted at least at every other request for
+    // `ms` milliseconds.
+    bool drewWhile(qint64 ms) const { return count >= ms / 100 - 1; }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        count += event->type() == QEvent::Paint;
+        return false;
+    }
+
+private:
+    QWidget *m_widget;
+};
+
+// A printer that does not answer is given up after a few seconds (four, and one more for the
+// next call while the first is still held): well within this.
+constexpr qint64 kFewSecondsMs = 8000;
+
 } // namespace
 
 class TestLivePrintServer : public QObject
@@ -226,14 +115,21 @@ class TestLivePrintServer : public QObject
     frmDraw *m_form = nullptr;
     bool m_up = false;
 
-    // The page of `pdf` rendered at kScale pixels per point.
-    QImage render(const QString &pdf)
+    // The page of `pdf` rendered at kScale pixels per point, or `fine` times that and only
+    // the part `part` of the page at kScale.
+    QImage render(const QString &pdf, int fine = 1, QRect part = QRect())
     {
         const QString prefix = pdf + QStringLiteral(".render");
-        if (ChildProcess::run(QStringLiteral("pdftoppm"),
-                              {QStringLiteral("-r"), QString::number(72 * kScale),
-                               QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf,
-                               prefix}) != 0)
+        QStringList arguments{QStringLiteral("-r"), QString::number(72 * kScale * fine)};
+        if (!part.isNull()) {
+            part = QRect(part.topLeft() * fine, part.size() * fine);
+            arguments << QStringLiteral("-x") << QString::number(part.x()) << QStringLiteral("-y")
+                      << QString::number(part.y()) << QStringLiteral("-W")
+                      << QString::number(part.width()) << QStringLiteral("-H")
+                      << QString::number(part.height());
+        }
+        arguments << QStringLiteral("-png") << QStringLiteral("-singlefile") << pdf << prefix;
+        if (ChildProcess::run(QStringLiteral("pdftoppm"), arguments) != 0)
             return QImage();
         return QImage(prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
     }
@@ -265,7 +161,7 @@ private Q_SLOTS:
             m_form->MarginLeft + m_form->MarginRight + m_form->MarginTop + m_form->MarginBottom, 0);
     }
 
-    void thePrintedPageShowsTheDrawingAndTheFooter()
+    void thePrintedPageShowsTheWholeDrawingInItsProportions()
     {
         DrawingCanvas *canvas = m_form->picBild();
         canvas->restore(quarters(canvas->image().size()));
@@ -278,23 +174,29 @@ private Q_SLOTS:
             QVERIFY2(margin >= 1 && margin < 30, qPrintable(QString::number(margin)));
         const QStringList pdfs = m_server.waitForPages(1);
         QVERIFY2(pdfs.size() == 1, qPrintable(m_server.logTail()));
-        const QImage page = render(pdfs[0]);
-        QVERIFY(!page.isNull());
-        QCOMPARE(page.size(), QSize(595, 842) * kScale); // A4, one page
+        const QImage sheet = render(pdfs[0]);
+        QVERIFY(!sheet.isNull());
+        QCOMPARE(sheet.size(), QSize(595, 842) * kScale); // one sheet of A4
+        // The drawing is wider than high, so the page is printed on its side, which the sheet
+        // carries turned a quarter counter-clockwise: turned back, it reads as the page.
+        const QImage page = sheet.transformed(QTransform().rotate(90));
         if (qEnvironmentVariableIsSet("MALVORA_KEEP_PAGE"))
             page.save(qEnvironmentVariable("MALVORA_KEEP_PAGE"));
 
-        // The picture: from the left and top margins to the printable width and height less
-        // the right and bottom margins, in colour, stretched over the page.
-        const QRectF printable = QPrinter(QPrinterInfo::defaultPrinter())
-                                     .pageLayout()
-                                     .paintRect(QPageLayout::Millimeter);
+        // The margins on the turned page: its left is the sheet's bottom, its top the sheet's
+        // left. (Each lies a millimetre inside the printable area, so they alone bound the room.)
         const double px = kPointsPerMm * kScale;
-        const double left = m_form->MarginLeft * px;
-        const double top = m_form->MarginTop * px;
-        const double right = (m_form->MarginLeft + printable.width() - m_form->MarginRight) * px;
-        const double printableBottom = printable.bottom() * px;
-        const int midY = page.height() / 4, midX = page.width() / 4;
+        const double left = m_form->MarginBottom * px;
+        const double right = page.width() - m_form->MarginTop * px;
+        const double top = m_form->MarginLeft * px;
+        const double bottom = page.height() - m_form->MarginRight * px;
+        QPrinter measure(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
+        const QFont font(m_form->lblCopyright()->font().family(), 6);
+        const QFontMetricsF metrics(font, &measure);
+        const double footerHeight = metrics.height() * 72 / measure.resolution() * kScale;
+
+        // The picture's edges, along a row and a column that the footer does not reach.
+        const int midY = page.height() / 4, midX = page.width() * 3 / 4;
         int firstX = 0, lastX = page.width() - 1, firstY = 0, lastY = page.height() - 1;
         while (firstX < lastX && isWhite(page.pixelColor(firstX, midY)))
             ++firstX;
@@ -304,24 +206,35 @@ private Q_SLOTS:
             ++firstY;
         while (lastY > 0 && isWhite(page.pixelColor(midX, lastY)))
             --lastY;
-        const QString edges = QStringLiteral("picture %1..%2 x %3..%4, expected %5..%6 x %7..")
-                                  .arg(firstX)
-                                  .arg(lastX)
-                                  .arg(firstY)
-                                  .arg(lastY)
-                                  .arg(left)
-                                  .arg(right)
-                                  .arg(top);
-        QVERIFY2(qAbs(firstX - left) <= 3 && qAbs(lastX - right) <= 3, qPrintable(edges));
-        QVERIFY2(qAbs(firstY - top) <= 3, qPrintable(edges));
-        // It ends where the footer still fits above the printable area's bottom.
-        QVERIFY2(lastY < printableBottom && lastY > printableBottom - 12 * kScale,
-                 qPrintable(edges));
+        const int width = lastX - firstX + 1, height = lastY - firstY + 1;
+        const QSizeF drawing = canvas->image().deviceIndependentSize();
+        const QString edges =
+            QStringLiteral("picture %1..%2 x %3..%4 on %5 x %6, margins %7..%8 x %9..%10")
+                .arg(firstX)
+                .arg(lastX)
+                .arg(firstY)
+                .arg(lastY)
+                .arg(page.width())
+                .arg(page.height())
+                .arg(left)
+                .arg(right)
+                .arg(top)
+                .arg(bottom);
+        // Its proportion is the drawing's, to a pixel or two.
+        QVERIFY2(qAbs(width - height * drawing.width() / drawing.height()) <= 2, qPrintable(edges));
+        // As high as the room above the footer allows, and centred across the page.
+        QVERIFY2(qAbs(firstY - top) <= 2, qPrintable(edges));
+        QVERIFY2(qAbs(lastY + 1 - (bottom - footerHeight)) <= 2,
+                 qPrintable(edges + QStringLiteral(", footer %1 high").arg(footerHeight)));
+        QVERIFY2(qAbs((firstX - left) - (right - lastX - 1)) <= 2, qPrintable(edges));
+        QVERIFY2(firstX > left + 5 * px, qPrintable(edges)); // not stretched to the margins
         const QColor red(220, 0, 0), blue(0, 0, 220), green(0, 170, 0), yellow(240, 200, 0);
-        QVERIFY(near(page.pixelColor(page.width() / 4, page.height() / 4), red));
-        QVERIFY(near(page.pixelColor(page.width() * 3 / 4, page.height() / 4), blue));
-        QVERIFY(near(page.pixelColor(page.width() / 4, page.height() * 3 / 4), green));
-        QVERIFY(near(page.pixelColor(page.width() * 3 / 4, page.height() * 3 / 4), yellow));
+        const int x1 = firstX + width / 4, x3 = firstX + width * 3 / 4;
+        const int y1 = firstY + height / 4, y3 = firstY + height * 3 / 4;
+        QVERIFY(near(page.pixelColor(x1, y1), red));
+        QVERIFY(near(page.pixelColor(x3, y1), blue));
+        QVERIFY(near(page.pixelColor(x1, y3), green));
+        QVERIFY(near(page.pixelColor(x3, y3), yellow));
 
         // The footer: one line of dark text below the picture, from the left margin, as long as
         // the footer's words in 6 points.
@@ -333,27 +246,41 @@ private Q_SLOTS:
                     ink |= QRect(x, y, 1, 1);
             }
         const QString footer = QStringLiteral("Malvora V  |  ") + m_form->lblCopyright()->text();
-        QPrinter measure(QPrinterInfo::defaultPrinter());
-        const QFontMetricsF metrics(QFont(m_form->lblCopyright()->font().family(), 6), &measure);
-        const double width = metrics.horizontalAdvance(footer) * 72 / measure.resolution() * kScale;
+        const double footerWidth =
+            metrics.horizontalAdvance(footer) * 72 / measure.resolution() * kScale;
         const QString found = QStringLiteral("footer ink at %1,%2 %3x%4, expected x %5 width %6")
                                   .arg(ink.x())
                                   .arg(ink.y())
                                   .arg(ink.width())
                                   .arg(ink.height())
                                   .arg(left)
-                                  .arg(width);
+                                  .arg(footerWidth);
         QVERIFY2(!ink.isEmpty(), qPrintable(found));
         QVERIFY2(qAbs(ink.left() - left) <= 2 * kScale, qPrintable(found));
-        QVERIFY2(ink.bottom() <= printableBottom + kScale, qPrintable(found));
+        QVERIFY2(ink.bottom() <= bottom + kScale, qPrintable(found));
         QVERIFY2(ink.height() <= 8 * kScale, qPrintable(found)); // one line of 6 points
-        QVERIFY2(qAbs(ink.width() - width) <= width * 0.2, qPrintable(found));
-        // The text's words are there (the font's glyphs may not map back to letters).
-        QByteArray words;
-        QCOMPARE(ChildProcess::run(QStringLiteral("pdftotext"),
-                                   {QStringLiteral("-bbox"), pdfs[0], QStringLiteral("-")}, &words),
-                 0);
-        QCOMPARE(int(words.count("<word ")), int(footer.split(u' ', Qt::SkipEmptyParts).size()));
+        QVERIFY2(qAbs(ink.width() - footerWidth) <= footerWidth * 0.2, qPrintable(found));
+        // Its words are there: runs of ink apart by gaps as wide as a blank at least, seen
+        // at four times the resolution. (The glyphs of a turned page do not read back as words
+        // from the file.)
+        constexpr int kFine = 4;
+        const QRect onSheet(ink.top(), sheet.height() - 1 - ink.right(), ink.height(), ink.width());
+        const QImage line = render(pdfs[0], kFine, onSheet.adjusted(-2, -2, 2, 2))
+                                .transformed(QTransform().rotate(90));
+        QVERIFY(!line.isNull());
+        const QList<int> gaps = inkGaps(line);
+        const double blank =
+            metrics.horizontalAdvance(u' ') * 72 / measure.resolution() * kScale * kFine;
+        const int words = 1 + int(std::count_if(gaps.begin(), gaps.end(),
+                                                [blank](int gap) { return gap >= blank * 0.6; }));
+        QStringList widths;
+        for (int gap : gaps)
+            widths << QString::number(gap);
+        QVERIFY2(words == int(footer.split(u' ', Qt::SkipEmptyParts).size()),
+                 qPrintable(QStringLiteral("%1 words, gaps %2, a blank %3")
+                                .arg(words)
+                                .arg(widths.join(u' '))
+                                .arg(blank)));
     }
 
     void twoPrintCommandsPrintTwoPagesOfThatMoment()
@@ -383,6 +310,86 @@ private Q_SLOTS:
         // job_1 holds the dot, job_2 the cleared canvas.
         QVERIFY2(blueDots[0] > 50 && blueDots[1] == 0,
                  qPrintable(QStringLiteral("%1 %2").arg(blueDots[0]).arg(blueDots[1])));
+    }
+
+    void aQueueThatRejectsJobsIsAPrinterError()
+    {
+        QDir(m_server.outFolder()).removeRecursively();
+        QDir().mkpath(m_server.outFolder());
+        QVERIFY(m_server.rejectJobs());
+        auto accept = qScopeGuard([this] { m_server.acceptJobs(); });
+        // The page is drawn and sent; the server turns it away, which sending reports.
+        QTest::mouseClick(m_form->button(ToolButton::Print), Qt::LeftButton);
+        QCOMPARE(m_recorder.briefs(), QStringList{"vbeButton_Click:560:482"});
+        m_recorder.clear();
+        QVERIFY2(m_server.logTail().contains(QLatin1String("server-error-not-accepting-jobs")),
+                 qPrintable(m_server.logTail()));
+        // The error protocol's printout is not printed either, and says so.
+        QCOMPARE(ProtocolPrinter::print({QStringLiteral("a line")}, QStringLiteral("protocol")),
+                 ProtocolPrinter::Outcome::Failed);
+        // Refused, no job was made: nothing is waiting to come out.
+        QByteArray pending;
+        QCOMPARE(ChildProcess::run(QStringLiteral("lpstat"), {QStringLiteral("-o")}, &pending), 0);
+        QVERIFY(pending.trimmed().isEmpty());
+        QVERIFY(QDir(m_server.outFolder()).isEmpty());
+
+        // Taking jobs again, the queue prints the next page.
+        accept.dismiss();
+        QVERIFY(m_server.acceptJobs());
+        QTest::mouseClick(m_form->button(ToolButton::Print), Qt::LeftButton);
+        QVERIFY2(m_recorder.reports().isEmpty(), qPrintable(m_recorder.briefs().join(", ")));
+        QCOMPARE(m_server.waitForPages(1).size(), 1);
+    }
+
+    void aPrintServerThatStopsAnsweringIsAPrinterErrorWithinSeconds()
+    {
+        // The server stops as a hung machine does: it takes connections and answers nothing.
+        QVERIFY(m_server.freeze());
+        auto thaw = qScopeGuard([this] { m_server.thaw(); });
+        // A timer asks the canvas for a paint every 50 ms: the window goes on drawing.
+        DrawingCanvas *canvas = m_form->picBild();
+        PaintCounter paints(canvas);
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, canvas, qOverload<>(&QWidget::update));
+        ticker.start(50);
+
+        // The measurement of the first print gives up silently, the margins as they were.
+        QElapsedTimer clock;
+        clock.start();
+        qint16 left = 7, right = 7, top = 7, bottom = 7;
+        Drucker::GetPrinterMargins(left, right, top, bottom);
+        const qint64 measuring = clock.elapsed();
+        QCOMPARE(QList<int>({left, right, top, bottom}), QList<int>({7, 7, 7, 7}));
+        QVERIFY(m_recorder.reports().isEmpty());
+        QVERIFY2(measuring < kFewSecondsMs, qPrintable(QString::number(measuring)));
+        QVERIFY2(paints.drewWhile(measuring),
+                 qPrintable(QStringLiteral("%1 paints in %2 ms").arg(paints.count).arg(measuring)));
+
+        // The print is the printer error, reported within seconds; the window painted meanwhile.
+        paints.count = 0;
+        clock.restart();
+        QTest::mouseClick(m_form->button(ToolButton::Print), Qt::LeftButton);
+        const qint64 printing = clock.elapsed();
+        QCOMPARE(m_recorder.briefs(), QStringList{"vbeButton_Click:500:482"});
+        m_recorder.clear();
+        QVERIFY2(printing < kFewSecondsMs, qPrintable(QString::number(printing)));
+        QVERIFY2(paints.drewWhile(printing),
+                 qPrintable(QStringLiteral("%1 paints in %2 ms").arg(paints.count).arg(printing)));
+        // The error protocol's printout fails as soon.
+        clock.restart();
+        QCOMPARE(ProtocolPrinter::print({QStringLiteral("a line")}, QStringLiteral("protocol")),
+                 ProtocolPrinter::Outcome::Failed);
+        QVERIFY2(clock.elapsed() < kFewSecondsMs, qPrintable(QString::number(clock.elapsed())));
+
+        // Answering again, the server takes the next print, and nothing given up comes out.
+        thaw.dismiss();
+        QVERIFY(m_server.thaw());
+        QVERIFY(m_server.answers());
+        QDir(m_server.outFolder()).removeRecursively();
+        QDir().mkpath(m_server.outFolder());
+        QTest::mouseClick(m_form->button(ToolButton::Print), Qt::LeftButton);
+        QVERIFY2(m_recorder.reports().isEmpty(), qPrintable(m_recorder.briefs().join(", ")));
+        QCOMPARE(m_server.waitForPages(1).size(), 1);
     }
 };
 

@@ -6,18 +6,23 @@
 #include "drawing/frmdraw.h"
 #include "drawing/toolbarcommands.h"
 #include "errors/protocolprinter.h"
+#include "modulefixture.h"
 #include "platform/programfolders.h"
 #include "print/drucker.h"
 #include "print/printsupport.h"
-#include "modulefixture.h"
+#include "print/printthread.h"
 #include "reportrecorder.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <atomic>
+#include <thread>
 
 void malvoraInitResources();
 
@@ -127,6 +132,54 @@ private Q_SLOTS:
         Drucker::GetPrinterMargins(left, right, top, bottom);
         QCOMPARE(QList<int>({left, right, top, bottom}), QList<int>({7, 7, 7, 7}));
         QVERIFY(m_recorder.reports().isEmpty()); // silently
+    }
+
+    void aCallThatHoldsThePrintThreadIsGivenUpInTime()
+    {
+        using namespace std::chrono_literals;
+        Drucker::PrintThread &thread = Drucker::PrintThread::instance();
+        QVERIFY(thread.run([] {})); // a call that ends is waited for
+        int ticks = 0;
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, this, [&ticks] { ++ticks; });
+        ticker.start(10);
+
+        // A call held as by a print server that does not answer: given up at its time, the
+        // event loop turning meanwhile.
+        const auto held = std::make_shared<std::atomic<bool>>(true);
+        const auto released = std::make_shared<std::atomic<bool>>(false);
+        // What the call keeps alive (a printer, a page) is released with it, on its thread.
+        auto keep =
+            std::shared_ptr<void>(nullptr, [released, ui = std::this_thread::get_id()](void *) {
+                *released = std::this_thread::get_id() != ui;
+            });
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(!thread.run(
+            [held, keep = std::move(keep)] {
+                while (*held)
+                    std::this_thread::sleep_for(1ms);
+            },
+            300ms));
+        QVERIFY2(clock.elapsed() >= 300 && clock.elapsed() < 3000,
+                 qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks)));
+
+        // The next call waits only a moment for the thread, and is then given up unrun.
+        const auto ran = std::make_shared<std::atomic<bool>>(false);
+        clock.restart();
+        QVERIFY(!thread.run([ran] { *ran = true; }));
+        const qint64 stuckLimit = Drucker::PrintThread::kStuckLimit.count();
+        QVERIFY2(clock.elapsed() >= stuckLimit && clock.elapsed() < stuckLimit + 2000,
+                 qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(!*released);
+
+        // Once the held call ends, what it kept is released and the thread takes calls again;
+        // the call given up before it started never runs.
+        *held = false;
+        QVERIFY(thread.run([] {}));
+        QVERIFY(*released);
+        QVERIFY(!*ran);
     }
 };
 

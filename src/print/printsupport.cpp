@@ -1,6 +1,7 @@
 #include "print/printsupport.h"
 
 #include "platform/modules.h"
+#include "print/boundedsupport.h"
 
 // Defined by the print code itself: in the module, and in executables that link that code
 // (the tests). The program proper leaves it undefined and loads the module instead.
@@ -12,10 +13,10 @@ namespace {
 
 Modules::Module<PrintSupport> &printModule()
 {
-    static Modules::Module<PrintSupport> module(
-        {"malvoraprint.so", kPrintSupportSymbol, kPrintSupportVersion, "print module",
-         "Printing is not available"},
-        malvora_print_support);
+    static Modules::Module<PrintSupport> module({"malvoraprint.so", kPrintSupportSymbol,
+                                                 kPrintSupportVersion, "print module",
+                                                 "Printing is not available"},
+                                                malvora_print_support);
     return module;
 }
 
@@ -28,7 +29,7 @@ PrintSupport *loadPrintModule(const QString &file, QString *why)
 
 PrintSupport *printSupport()
 {
-    return printModule().get();
+    return boundedSupport(printModule().get());
 }
 
 void setPrintModuleFile(const QString &file)

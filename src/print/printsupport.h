@@ -44,11 +44,15 @@ public:
     virtual ~PageJob() = default;
     // Full page (coordinates from the paper's corner), colour, printed on one side.
     virtual void adjustSettings() = 0;
+    // The picture as large as it fits within the margins, its proportions kept, on the page
+    // turned the way that gives it the most room.
     virtual bool drawPicture(const QImage &picture, const Margins &margins) = 0;
+    // The footer starts at the left margin (of the page as it is turned), below the picture.
     virtual void setFooterPosition(const Margins &margins) = 0;
     virtual void setFooterFont() = 0;
     virtual void printFooter(const QString &line) = 0;
-    // Sends the page; a job ended before this is dropped unsent.
+    // Sends the page; false when it could not be sent or the print server did not take it (a
+    // queue that rejects jobs). A job ended before this is dropped unsent.
     virtual bool endDocument() = 0;
 };
 
@@ -76,6 +80,8 @@ inline constexpr char kPrintSupportSymbol[] = "malvora_print_support";
 // installed layout's library folder, ProgramFolders::moduleFolder). Null when it is missing or
 // cannot be loaded; the reason goes to the diagnostic output once. Where the print code is
 // linked into the executable itself (the tests), that code is used and nothing is loaded.
+// Its calls talk to the print server on a thread of their own and wait for it a few seconds at
+// most (boundedSupport): call it from the user-interface thread.
 PrintSupport *printSupport();
 
 // Loads the module `file`; null when it cannot be loaded or is not the print module of this

@@ -1,5 +1,7 @@
 #include "print/module/pagejob.h"
 
+#include "print/module/qtprinter.h"
+
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPainter>
@@ -12,22 +14,13 @@ constexpr double kMmPerInch = 25.4;
 constexpr double kFooterPoints = 6;
 } // namespace
 
-PageLayout computePageLayout(const QRectF &printable, const Margins &margins, double footerHeightMm)
-{
-    PageLayout l;
-    l.picture = QRectF(margins.left, margins.top, printable.width() - margins.right,
-                       printable.height() - margins.bottom);
-    const double lowest = printable.bottom() - footerHeightMm;
-    if (l.picture.bottom() > lowest)
-        l.picture.setBottom(std::max(l.picture.top(), lowest));
-    l.footer = l.picture.bottomLeft();
-    return l;
-}
-
 QtPageJob::QtPageJob(std::unique_ptr<QPrinter> printer, QString footerFamily)
     : m_family(std::move(footerFamily)), m_printer(std::move(printer))
 {
-    m_printable = m_printer->pageLayout().paintRect(QPageLayout::Millimeter);
+    m_printer->setPageOrientation(QPageLayout::Portrait);
+    const QPageLayout layout = m_printer->pageLayout();
+    m_paper = {layout.fullRect(QPageLayout::Millimeter).size(),
+               layout.paintRect(QPageLayout::Millimeter)};
 }
 
 QtPageJob::~QtPageJob()
@@ -62,23 +55,28 @@ void QtPageJob::adjustSettings()
 bool QtPageJob::drawPicture(const QImage &picture, const Margins &margins)
 {
     if (!m_painter) {
+        // The page is turned before it is begun; the turn depends on the drawing's shape.
+        const QFontMetricsF metrics(footerFont(m_family), m_printer.get());
+        const double footerMm = metrics.height() * kMmPerInch / m_printer->resolution();
+        m_layout = computePageLayout(m_paper, margins, footerMm, picture.deviceIndependentSize());
+        m_printer->setPageOrientation(m_layout.landscape ? QPageLayout::Landscape
+                                                         : QPageLayout::Portrait);
         m_painter = std::make_unique<QPainter>();
-        if (!m_painter->begin(m_printer.get()))
-            return false;
+        m_painter->begin(m_printer.get());
     }
-    const QFontMetricsF metrics(footerFont(m_family), m_printer.get());
-    const double footerMm = metrics.height() * kMmPerInch / m_printer->resolution();
-    const PageLayout l = computePageLayout(m_printable, margins, footerMm);
+    if (!m_painter->isActive())
+        return false;
     m_painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    m_painter->drawImage(QRectF(toDevice(l.picture.topLeft()), toDevice(l.picture.bottomRight())),
-                         picture);
-    m_position = l.footer;
+    m_painter->drawImage(
+        QRectF(toDevice(m_layout.picture.topLeft()), toDevice(m_layout.picture.bottomRight())),
+        picture);
+    m_position = m_layout.footer;
     return true;
 }
 
 void QtPageJob::setFooterPosition(const Margins &margins)
 {
-    m_position.setX(margins.left);
+    m_position.setX(marginBox(m_paper, margins, m_layout.landscape).left());
 }
 
 void QtPageJob::setFooterFont()
@@ -102,7 +100,7 @@ bool QtPageJob::endDocument()
     if (!m_painter || !m_painter->isActive())
         return true;
     const bool sent = m_painter->end();
-    return sent && m_printer->printerState() != QPrinter::Error;
+    return sent && m_printer->printerState() != QPrinter::Error && serverTookTheJob();
 }
 
 } // namespace Drucker

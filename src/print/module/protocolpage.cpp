@@ -56,7 +56,7 @@ PrintOutcome printTextLines(const QStringList &lines, const QString &jobName)
         painter.drawText(QRectF(0, y, page.width(), step), expandTabs(line), option);
         y += step;
     }
-    return painter.end() ? PrintOutcome::Printed : PrintOutcome::Failed;
+    return painter.end() && serverTookTheJob() ? PrintOutcome::Printed : PrintOutcome::Failed;
 }
 
 } // namespace Drucker

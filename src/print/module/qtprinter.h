@@ -14,7 +14,13 @@ namespace Drucker {
 // none where Qt would print into a file instead (a bare QPrinter quietly becomes a PDF printer).
 std::unique_ptr<QPrinter> defaultPrinter();
 
-// The page and printable area of the default printer, as the margins are computed from them.
+// The page and printable area of the default printer, upright, as the margins are computed
+// from them.
 std::optional<PrinterMetrics> measureDefaultPrinter();
+
+// Whether the print server took the job that this thread sent last. Qt passes over its answer:
+// a queue that rejects jobs answers "server-error-not-accepting-jobs" and prints nothing, and
+// Qt reports the print as done. True where printing goes through no print server of CUPS.
+bool serverTookTheJob();
 
 } // namespace Drucker

@@ -8,7 +8,9 @@
 # with their default black pen.
 # Usage: bench/latency.sh <program folder> [runs]   (the program folder of a build: build/dist)
 # LATENCY_PROGRAMS="malvora kolourpaint" measures only those; XMOVES=path takes xmoves from there
-# (to measure another build's program with this build's tool).
+# (to measure another build's program with this build's tool). LATENCY_REALTIME=1 (root only)
+# runs the X server, the window manager, each program and xmoves at real-time priority, so that
+# other work on the machine does not hold them up: what is left is what the programs do.
 set -u
 DIST_ARG=${1:?usage: $0 <program folder> [runs]}
 RUNS=${2:-1}
@@ -21,6 +23,11 @@ XMOVES=${XMOVES:-$BUILD_DIR/bench/xmoves}
 source "$(dirname "$0")/../tests/e2e/lib.bash" "$DIST_ARG"
 source "$(dirname "$0")/windows.bash"
 start_display
+WRAP=()
+if [ -n "${LATENCY_REALTIME:-}" ]; then
+    for pid in "${PIDS[@]}"; do chrt -f -p 20 "$pid" || exit 1; done
+    WRAP=(chrt -f 10)
+fi
 
 # latency <name> <window title, or class:name> <a point of its canvas, from the client's corner>
 #   <maximise: yes or no> <command...>
@@ -31,7 +38,7 @@ latency() {
     mkdir -p "$WORK/home/config"
     INI="$WORK/home/config/Malvora V/Malvora V.ini"
     write_settings Width=1 CShow=0 Sound=0
-    HOME=$WORK/home XDG_CONFIG_HOME=$WORK/home/config "$@" >"$WORK/$name.log" 2>&1 &
+    HOME=$WORK/home XDG_CONFIG_HOME=$WORK/home/config "${WRAP[@]}" "$@" >"$WORK/$name.log" 2>&1 &
     pid=$!
     PIDS+=($pid)
     win=$(find_window "$title") || { echo "$name: no window \"$title\"" >&2; kill "$pid"; return 1; }
@@ -43,7 +50,7 @@ latency() {
     echo "$name: canvas at $rect" >&2
     import -window root "$WORK/$name-before.png"
     # shellcheck disable=SC2086 # the rectangle is four numbers
-    "$XMOVES" latency $rect "$WORK/$name.raw" | sed "s/^/$name /" >>"$WORK/results"
+    ${WRAP[@]:+chrt -f 30} "$XMOVES" latency $rect "$WORK/$name.raw" | sed "s/^/$name /" >>"$WORK/results"
     import -window root "$WORK/$name-after.png"
     local children
     children=$(ps -o pid= --ppid "$pid" 2>/dev/null)
@@ -74,6 +81,6 @@ done
 cat "$WORK/results"
 echo "(latency from the injected move until its pixel is in the framebuffer, polled every 0.2 ms;"
 echo " single: each move sent once the one before showed; 125Hz, 1kHz: steady drags, the first"
-echo " $((5)) moves of each stroke left out; lost: moves that never showed within 1 s)"
+echo " 5 moves of each stroke left out; lost: moves that never showed within 1 s${WRAP[*]:+; at real-time priority})"
 [ -n "${KEEP:-}" ] && cp "$WORK"/*.raw "$KEEP"/ 2>/dev/null
 exit 0

@@ -9,8 +9,9 @@
 //     stroke are left out). The root window is polled every 0.2 ms at points that the previous
 //     moves' pen does not cover (the zigzag's corners lie 9 pixels from any earlier segment).
 //     One line per kind: median, 90th percentile and worst in ms, the moves that never showed;
-//     for the 1 kHz drag besides, the longest a move waited behind the move before it (from the
-//     later of its own injection and the previous move's showing until it showed).
+//     for the 1 kHz drag besides, how long a move waited behind the move before it (from the
+//     later of its own injection and the previous move's showing until it showed): the 99th
+//     percentile and the longest.
 //
 //   xmoves canvas <x> <y>
 //     Prints "x y width height" of the rectangle of one colour around the point (x, y) of the
@@ -292,7 +293,8 @@ void report(const char *kind, const std::vector<Move> &moves, bool waits, FILE *
                 latency.size(), percentile(latency, 0.5), percentile(latency, 0.9),
                 percentile(latency, 1.0), lost);
     if (waits)
-        std::printf("  longest wait behind the move before %.2f ms", percentile(behind, 1.0));
+        std::printf("  wait behind the move before: p99 %.2f, longest %.2f ms",
+                    percentile(behind, 0.99), percentile(behind, 1.0));
     std::printf("\n");
 }
 

@@ -236,7 +236,9 @@ void drag(Screen &screen, Canvas &canvas, int strokes, long intervalUs, std::vec
                 stroke[sent].sent = t;
                 screen.move(stroke[sent].to, false);
                 ++sent;
-                nextMove += intervalUs;
+                // A mouse does not make up for moves it sent late: after a hold-up (of this
+                // process or of the server) the moves go on at the same pace, not in a burst.
+                nextMove = std::max(nextMove + intervalUs, t + intervalUs / 2);
             }
             if (t >= nextPoll && firstWaiting < sent) {
                 // Every move sent and not yet seen, in one rectangle of the screen.

@@ -6,6 +6,8 @@
 # its design size with a pen of width 1, and the peers KolourPaint (on a blank 700 x 500 picture,
 # its window maximised) and Tux Paint (1024 x 768, windowed), each where it is installed, all
 # with their default black pen.
+# The programs take turns, RUNS (3) times, and the figures of all runs are given together, so that
+# a moment when other work holds the machine up falls on each alike.
 # Usage: bench/latency.sh <program folder> [runs]   (the program folder of a build: build/dist)
 # LATENCY_PROGRAMS="malvora kolourpaint" measures only those; XMOVES=path takes xmoves from there
 # (to measure another build's program with this build's tool). LATENCY_REALTIME=1 (root only)
@@ -13,7 +15,7 @@
 # other work on the machine does not hold them up: what is left is what the programs do.
 set -u
 DIST_ARG=${1:?usage: $0 <program folder> [runs]}
-RUNS=${2:-1}
+RUNS=${2:-3}
 BUILD_DIR=$(cd "$DIST_ARG/.." && pwd)
 if [ -z "${XMOVES:-}" ] && [ -f "$BUILD_DIR/CMakeCache.txt" ]; then
     cmake --build "$BUILD_DIR" --target floor_scribble xmoves >/dev/null ||
@@ -48,10 +50,10 @@ latency() {
     window_geometry "$win"
     rect=$("$XMOVES" canvas $((X + cx)) $((Y + cy)))
     echo "$name: canvas at $rect" >&2
-    import -window root "$WORK/$name-before.png"
+    import -window root "$WORK/$name-$run-before.png"
     # shellcheck disable=SC2086 # the rectangle is four numbers
-    ${WRAP[@]:+chrt -f 30} "$XMOVES" latency $rect "$WORK/$name.raw" | sed "s/^/$name /" >>"$WORK/results"
-    import -window root "$WORK/$name-after.png"
+    ${WRAP[@]:+chrt -f 30} "$XMOVES" latency $rect "$WORK/$name-$run.raw" | sed "s/^/$name /" >>"$WORK/runs"
+    import -window root "$WORK/$name-$run-after.png"
     local children
     children=$(ps -o pid= --ppid "$pid" 2>/dev/null)
     kill "$pid" $children 2>/dev/null
@@ -78,7 +80,12 @@ for run in $(seq "$RUNS"); do
         esac
     done
 done
-cat "$WORK/results"
+echo "Each run:"
+cat "$WORK/runs"
+echo "All $RUNS runs together:"
+for name in $programs; do
+    "$XMOVES" summary "$WORK/$name"-*.raw | sed "s/^/$name /"
+done
 echo "(latency from the injected move until its pixel is in the framebuffer, polled every 0.2 ms;"
 echo " single: each move sent once the one before showed; 125Hz, 1kHz: steady drags, the first"
 echo " 5 moves of each stroke left out; lost: moves that never showed within 1 s${WRAP[*]:+; at real-time priority})"

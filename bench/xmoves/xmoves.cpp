@@ -13,6 +13,9 @@
 //     later of its own injection and the previous move's showing until it showed): the 99th
 //     percentile and the longest.
 //
+//   xmoves summary <raw-file>...
+//     The same lines for the moves of several runs of `latency` together.
+//
 //   xmoves canvas <x> <y>
 //     Prints "x y width height" of the rectangle of one colour around the point (x, y) of the
 //     screen, found along its row and column: where a program's blank canvas is.
@@ -273,14 +276,12 @@ double percentile(std::vector<long> values, double p)
     return double(values[i]) / 1000.0;
 }
 
-void report(const char *kind, const std::vector<Move> &moves, bool waits, FILE *raw)
+void report(const char *kind, const std::vector<Move> &moves, bool waits)
 {
     std::vector<long> latency, behind;
     int lost = 0;
     for (size_t i = 0; i < moves.size(); ++i) {
         const Move &m = moves[i];
-        if (raw)
-            std::fprintf(raw, "%s %zu %ld %ld %d\n", kind, i, m.sent, m.shown, int(m.counted));
         if (!m.counted)
             continue;
         if (m.shown < 0) {
@@ -300,6 +301,15 @@ void report(const char *kind, const std::vector<Move> &moves, bool waits, FILE *
     std::printf("\n");
 }
 
+// The three kinds of move, in the order they are measured and reported.
+constexpr const char *kKinds[] = {"single", "125Hz", "1kHz"};
+
+void reportAll(const std::vector<Move> (&moves)[3])
+{
+    for (int k = 0; k < 3; ++k)
+        report(kKinds[k], moves[k], k == 2);
+}
+
 int latency(int argc, char **argv)
 {
     if (argc < 6) {
@@ -307,7 +317,6 @@ int latency(int argc, char **argv)
         return 2;
     }
     Canvas canvas{{std::atoi(argv[2]), std::atoi(argv[3])}, std::atoi(argv[4]), std::atoi(argv[5])};
-    FILE *raw = argc > 6 ? std::fopen(argv[6], "w") : nullptr;
     // A third of the rows for the moves on their own, the rest halved between the two drags.
     const int rows = canvas.rows();
     if (rows < 3 || canvas.movesPerRow() <= kWarmUp + 10) {
@@ -316,15 +325,47 @@ int latency(int argc, char **argv)
     }
     const int single = std::max(1, rows / 3), dragRows = (rows - single) / 2;
     Screen screen;
-    std::vector<Move> alone, slow, fast;
-    singleMoves(screen, canvas, single, alone);
-    drag(screen, canvas, dragRows, 8000, slow);
-    drag(screen, canvas, dragRows, 1000, fast);
-    report("single", alone, false, raw);
-    report("125Hz", slow, false, raw);
-    report("1kHz", fast, true, raw);
-    if (raw)
+    std::vector<Move> moves[3];
+    singleMoves(screen, canvas, single, moves[0]);
+    drag(screen, canvas, dragRows, 8000, moves[1]);
+    drag(screen, canvas, dragRows, 1000, moves[2]);
+    reportAll(moves);
+    if (argc > 6) {
+        FILE *raw = std::fopen(argv[6], "w");
+        if (!raw) {
+            std::fprintf(stderr, "xmoves: cannot write %s\n", argv[6]);
+            return 1;
+        }
+        for (int k = 0; k < 3; ++k)
+            for (const Move &m : moves[k])
+                std::fprintf(raw, "%s %ld %ld %d\n", kKinds[k], m.sent, m.shown, int(m.counted));
         std::fclose(raw);
+    }
+    return 0;
+}
+
+// The figures of several runs together, from the raw files that `latency` wrote.
+int summary(int argc, char **argv)
+{
+    std::vector<Move> moves[3];
+    for (int a = 2; a < argc; ++a) {
+        FILE *raw = std::fopen(argv[a], "r");
+        if (!raw) {
+            std::fprintf(stderr, "xmoves: cannot read %s\n", argv[a]);
+            return 1;
+        }
+        char kind[16];
+        Move m;
+        int counted = 0;
+        while (std::fscanf(raw, "%15s %ld %ld %d", kind, &m.sent, &m.shown, &counted) == 4) {
+            m.counted = counted != 0;
+            for (int k = 0; k < 3; ++k)
+                if (std::string(kind) == kKinds[k])
+                    moves[k].push_back(m);
+        }
+        std::fclose(raw);
+    }
+    reportAll(moves);
     return 0;
 }
 
@@ -394,10 +435,12 @@ int main(int argc, char **argv)
     const std::string command = argc > 1 ? argv[1] : "";
     if (command == "latency")
         return latency(argc, argv);
+    if (command == "summary")
+        return summary(argc, argv);
     if (command == "canvas")
         return canvas(argc, argv);
     if (command == "zigzag")
         return zigzag(argc, argv);
-    std::fprintf(stderr, "usage: xmoves latency ... | canvas ... | zigzag ...\n");
+    std::fprintf(stderr, "usage: xmoves latency ... | summary ... | canvas ... | zigzag ...\n");
     return 2;
 }

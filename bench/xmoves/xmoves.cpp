@@ -25,15 +25,9 @@
 //     <moves> moves <interval-us> apart, each <step> pixels to the right and alternately <height>
 //     pixels down and back up, and releases the button. Each move is taken by the server before
 //     the next is sent, so that the server never merges two of them.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
+#include "xscreen.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -49,100 +43,6 @@ constexpr int kRowPitch = kHigh + 15;
 constexpr int kMargin = 10;
 // The moves at the start of a drag's stroke that are not counted: the drag is not steady yet.
 constexpr int kWarmUp = 5;
-
-long nowUs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec * 1'000'000L + t.tv_nsec / 1000;
-}
-
-void sleepUntil(long us)
-{
-    timespec t{us / 1'000'000L, (us % 1'000'000L) * 1000};
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, nullptr) == EINTR) {
-    }
-}
-
-struct Point
-{
-    int x = 0;
-    int y = 0;
-};
-
-class Screen
-{
-public:
-    Screen()
-    {
-        m_display = XOpenDisplay(nullptr);
-        if (!m_display) {
-            std::fprintf(stderr, "xmoves: cannot open the display\n");
-            std::exit(2);
-        }
-        int event = 0, error = 0, major = 0, minor = 0;
-        if (!XTestQueryExtension(m_display, &event, &error, &major, &minor)) {
-            std::fprintf(stderr, "xmoves: the X server has no XTest\n");
-            std::exit(2);
-        }
-        m_root = DefaultRootWindow(m_display);
-    }
-    ~Screen() { XCloseDisplay(m_display); }
-
-    void move(Point p, bool sync)
-    {
-        XTestFakeMotionEvent(m_display, DefaultScreen(m_display), p.x, p.y, CurrentTime);
-        if (sync)
-            XSync(m_display, False);
-        else
-            XFlush(m_display);
-    }
-    void button(bool down)
-    {
-        XTestFakeButtonEvent(m_display, 1, down, CurrentTime);
-        XSync(m_display, False);
-    }
-
-    // The pixels of the screen's rectangle from `from` to `to` (both included).
-    struct Grab
-    {
-        XImage *image = nullptr;
-        Point origin;
-        ~Grab()
-        {
-            if (image)
-                XDestroyImage(image);
-        }
-        unsigned long at(Point p) const { return XGetPixel(image, p.x - origin.x, p.y - origin.y); }
-    };
-    void grab(Grab &g, Point from, Point to)
-    {
-        if (g.image)
-            XDestroyImage(g.image);
-        g.origin = from;
-        g.image = XGetImage(m_display, m_root, from.x, from.y, unsigned(to.x - from.x + 1),
-                            unsigned(to.y - from.y + 1), AllPlanes, ZPixmap);
-        if (!g.image) {
-            std::fprintf(stderr, "xmoves: cannot read the screen\n");
-            std::exit(2);
-        }
-    }
-    Point size() const
-    {
-        return {DisplayWidth(m_display, DefaultScreen(m_display)),
-                DisplayHeight(m_display, DefaultScreen(m_display))};
-    }
-    unsigned long pixel(Point p)
-    {
-        Grab g;
-        grab(g, p, p);
-        return g.at(p);
-    }
-
-private:
-    Display *m_display = nullptr;
-    Window m_root = 0;
-};
 
 // One move of a stroke: where it ends, when it was sent and when its end point showed.
 struct Move
@@ -176,7 +76,7 @@ struct Canvas
 
 // Presses at the stroke's first point and waits until its dot shows (or a moment passes, for a
 // program that leaves none), so that the moves start on a canvas at rest.
-void press(Screen &screen, Point at)
+void press(XScreen &screen, Point at)
 {
     screen.move(at, true);
     sleepUntil(nowUs() + 50'000);
@@ -188,14 +88,14 @@ void press(Screen &screen, Point at)
     sleepUntil(nowUs() + 100'000);
 }
 
-void release(Screen &screen)
+void release(XScreen &screen)
 {
     screen.button(false);
     sleepUntil(nowUs() + 100'000);
 }
 
 // Moves on their own: each sent once the one before has shown.
-void singleMoves(Screen &screen, Canvas &canvas, int strokes, std::vector<Move> &moves)
+void singleMoves(XScreen &screen, Canvas &canvas, int strokes, std::vector<Move> &moves)
 {
     for (int s = 0; s < strokes; ++s) {
         const std::vector<Point> points = canvas.nextStroke();
@@ -220,12 +120,12 @@ void singleMoves(Screen &screen, Canvas &canvas, int strokes, std::vector<Move> 
 }
 
 // A steady drag: a move every `intervalUs`, whatever has shown; the screen polled in between.
-void drag(Screen &screen, Canvas &canvas, int strokes, long intervalUs, std::vector<Move> &moves)
+void drag(XScreen &screen, Canvas &canvas, int strokes, long intervalUs, std::vector<Move> &moves)
 {
     for (int s = 0; s < strokes; ++s) {
         const std::vector<Point> points = canvas.nextStroke();
         press(screen, points[0]);
-        Screen::Grab before, now;
+        XScreen::Grab before, now;
         Point low{points[0].x, points[0].y}, high{points.back().x, points[0].y + kHigh};
         screen.grab(before, low, high);
         std::vector<Move> stroke;
@@ -324,7 +224,7 @@ int latency(int argc, char **argv)
         return 2;
     }
     const int single = std::max(1, rows / 3), dragRows = (rows - single) / 2;
-    Screen screen;
+    XScreen screen;
     std::vector<Move> moves[3];
     singleMoves(screen, canvas, single, moves[0]);
     drag(screen, canvas, dragRows, 8000, moves[1]);
@@ -376,8 +276,8 @@ int canvas(int argc, char **argv)
         return 2;
     }
     const Point seed{std::atoi(argv[2]), std::atoi(argv[3])};
-    Screen screen;
-    Screen::Grab all;
+    XScreen screen;
+    XScreen::Grab all;
     const Point size = screen.size();
     screen.grab(all, {0, 0}, {size.x - 1, size.y - 1});
     const unsigned long colour = all.at(seed);
@@ -407,7 +307,7 @@ int zigzag(int argc, char **argv)
     const Point start{std::atoi(argv[2]), std::atoi(argv[3])};
     const int moves = std::atoi(argv[4]), step = std::atoi(argv[5]), high = std::atoi(argv[6]);
     const long interval = std::atol(argv[7]);
-    Screen screen;
+    XScreen screen;
     // The moves start once the press has drawn its dot: until the window manager has let the
     // press through to the program, the server holds the pointer and gives the moves queued
     // meanwhile the position of the latest.

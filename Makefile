@@ -75,11 +75,14 @@ stress: build
 	@bash tests/stress.sh $(BUILD) $(STRESS_RUNS) $(STRESS_CPUS)
 
 # Benchmarks (not part of `make test`): the Google Benchmark suite, a long session, the
-# whole-process figures of the program, its floor and its peer under Xvfb (bench/measure.sh), and
-# the drawing window full screen on a 4K screen (bench/large.sh); about five minutes.
+# whole-process figures of the program, its floor and its peer under Xvfb (bench/measure.sh), the
+# time from a mouse move until it is on the screen beside the floor and the peers
+# (bench/latency.sh), and the drawing window full screen on a 4K screen (bench/large.sh); about
+# six minutes.
 .PHONY: bench
 bench: build
 	@$(BUILD)/bench/bench_malvora
 	@$(BUILD)/bench/bench_session
 	@bash bench/measure.sh $(BUILD)/dist
+	@bash bench/latency.sh $(BUILD)/dist
 	@bash bench/large.sh $(BUILD)/dist

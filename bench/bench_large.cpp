@@ -1,6 +1,6 @@
 // The drawing window full screen on a large monitor (run it by bench/large.sh on an X server of
-// 3840 x 2160): one mouse move, one frame after a move, a frame of the whole canvas, undo, clear,
-// save and printing the page, each its median wall time over several runs. A move, a frame, undo
+// 3840 x 2160): one mouse move, the paint after a move, a paint of the whole canvas, undo, clear,
+// save and printing the page, each its median wall time over several runs. A move, a paint, undo
 // and clear happen while the child draws: each must stay within one frame of a 60 Hz screen.
 // Run: bench_large [runs]   (QT_QPA_PLATFORM=xcb; printing needs a default printer)
 #include "benchapp.h"
@@ -79,7 +79,7 @@ int main(int argc, char **argv)
 
     bool within = true;
     // Moves within a stroke, each soon after the last: the segment goes into the image, the screen
-    // follows once a frame has passed.
+    // follows once the moves waiting have been handled (the paint is measured apart).
     BenchApp::press(canvas, BenchApp::zigzagPoint(i, size));
     within &= report("one move (segment into the image)",
                      medianMs(runs * 20, nothing,
@@ -87,18 +87,18 @@ int main(int argc, char **argv)
                      true);
     BenchApp::release(canvas, BenchApp::zigzagPoint(i, size));
     const QRect segment(size.width() / 2, size.height() / 2, 24, 18);
-    within &= report("one frame after a move (its rectangle)",
+    within &= report("the paint after a move (its rectangle)",
                      medianMs(runs * 4, settle, [&] { canvas->repaint(segment); }), true);
-    within &= report("a frame of the whole canvas",
+    within &= report("a paint of the whole canvas",
                      medianMs(runs, settle, [&] { canvas->repaint(); }), true);
-    within &= report("undo, with its frame",
+    within &= report("undo, with its paint",
                      medianMs(runs, stroke,
                               [&] {
                                   form->vbeButton_Click(int(ToolButton::Undo));
                                   canvas->repaint();
                               }),
                      true);
-    within &= report("clear, with its frame",
+    within &= report("clear, with its paint",
                      medianMs(runs, stroke,
                               [&] {
                                   form->vbeButton_Click(int(ToolButton::Clear));

@@ -1,6 +1,6 @@
 // The program's hot paths under Google Benchmark, on Qt's offscreen platform: one canvas mouse
-// move, a flood of moves, a frame's repaint, a lesson step, the texts of one activation and the
-// drawing window's layout pass. Run: build/bench/bench_malvora [--benchmark_filter=...]
+// move, a flood of moves, the paint after a move, a lesson step, the texts of one activation and
+// the drawing window's layout pass. Run: build/bench/bench_malvora [--benchmark_filter=...]
 #include "app/allgemein.h"
 #include "app/getlang.h"
 #include "app/langtable.h"
@@ -14,7 +14,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QMouseEvent>
 #include <benchmark/benchmark.h>
@@ -64,7 +63,7 @@ QPointF zigzagPoint(int i, QSize size)
 }
 
 // One mouse move on the canvas: the event's dispatch and the segment drawn into the stored image.
-// The screen is repainted once per frame (16 ms), which the frame benchmark measures.
+// The paint that shows it comes once the moves waiting have been handled (CanvasFrame).
 void CanvasMove(benchmark::State &state)
 {
     const QSize size = canvasSize(state.range(1));
@@ -77,8 +76,8 @@ void CanvasMove(benchmark::State &state)
 }
 BENCHMARK(CanvasMove)->ArgsProduct({{1, 5, 50}, {0, 1}})->ArgNames({"width", "fullhd"});
 
-// One frame's repaint after one move: the segment's rectangle copied to the window's backing
-// store and flushed.
+// The paint after one move: the segment's rectangle copied to the window's backing store and
+// flushed.
 void CanvasFrame(benchmark::State &state)
 {
     const QSize size = canvasSize(state.range(1));
@@ -91,8 +90,9 @@ void CanvasFrame(benchmark::State &state)
 }
 BENCHMARK(CanvasFrame)->ArgsProduct({{1, 5, 50}, {0, 1}})->ArgNames({"width", "fullhd"});
 
-// A flood: 1000 moves arrive before the next frame. Every one becomes part of the stroke (each
-// reported point is checked in the image), and the screen is repainted once for them all.
+// A flood: 1000 moves arrive before the program gets to paint. Every one becomes part of the
+// stroke (each reported point is checked in the image), and the screen is painted once for them
+// all.
 void MouseFlood(benchmark::State &state)
 {
     const QSize size = canvasSize(true);
@@ -111,21 +111,18 @@ void MouseFlood(benchmark::State &state)
     counter.count = &paints;
     shown.canvas->installEventFilter(&counter);
     constexpr int kMoves = 1000;
-    int frames = 0;
+    int allPaints = 0;
     for (auto _ : state) {
         state.PauseTiming();
         shown.canvas->clear();
-        QElapsedTimer wait;
-        wait.start();
-        while (wait.elapsed() < 20) // the frame of the clear has passed
-            QCoreApplication::processEvents();
+        QCoreApplication::processEvents(); // the clear's paint
         paints = 0;
         state.ResumeTiming();
         for (int i = 0; i < kMoves; ++i)
             shown.move(zigzagPoint(i, size));
         QCoreApplication::processEvents();
         state.PauseTiming();
-        frames += paints;
+        allPaints += paints;
         const QImage image = shown.canvas->image();
         for (int i = 0; i < kMoves; ++i) {
             const QPoint p = zigzagPoint(i, size).toPoint();
@@ -137,7 +134,7 @@ void MouseFlood(benchmark::State &state)
         state.ResumeTiming();
     }
     state.counters["paints_per_1000_moves"] =
-        benchmark::Counter(double(frames) / double(state.iterations()));
+        benchmark::Counter(double(allPaints) / double(state.iterations()));
     state.SetItemsProcessed(state.iterations() * kMoves);
 }
 BENCHMARK(MouseFlood)->Arg(1)->Arg(50)->ArgName("width")->Unit(benchmark::kMillisecond);

@@ -19,6 +19,7 @@ if [ -f "$BUILD_DIR/CMakeCache.txt" ]; then
 fi
 FLOOR=$BUILD_DIR/bench/floor
 source "$(dirname "$0")/../tests/e2e/lib.bash" "$DIST_ARG"
+source "$(dirname "$0")/windows.bash"
 start_display
 RESULTS=$WORK/results
 
@@ -32,21 +33,6 @@ all_ns() {
     echo $sum
 }
 median() { sort -n | awk '{v[NR] = $1} END {if (NR) print v[int((NR + 1) / 2)]; else print "-"}'; }
-
-# The id of the visible window named $1, or of class $2 (a title with other than ASCII letters
-# is not matched by xdotool here).
-find_window() {
-    local id
-    for _ in $(seq 100); do
-        case $1 in
-            class:*) id=$(xdotool search --onlyvisible --class "^${1#class:}\$" 2>/dev/null | tail -1) ;;
-            *) id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1) ;;
-        esac
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
 
 # measure <name> <drawing window's title, or class:name> <canvas x> <canvas y> <command...>
 measure() {

@@ -9,7 +9,7 @@ packages=(
     fonts-dejavu-core fonts-symbola
 )
 test_packages=(
-    libbenchmark-dev
+    libbenchmark-dev libxtst-dev
     xvfb xauth xdotool wmctrl x11-utils imagemagick openbox dbus-daemon
     weston xwayland qt6-wayland
     pulseaudio pulseaudio-utils

@@ -19,6 +19,34 @@
 
 using namespace Allgemein;
 
+namespace {
+
+// Counts the paints a widget receives and gathers what they painted.
+struct PaintWatch : QObject
+{
+    explicit PaintWatch(QWidget *widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            painted += static_cast<QPaintEvent *>(event)->region();
+        }
+        return false;
+    }
+    int paints = 0;
+    QRegion painted;
+};
+
+// Handles the events waiting now, and those they post, without waiting for any that are not
+// there yet: what it leaves undone waits for a timer or for the next input.
+void handleWaitingEvents()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+} // namespace
+
 // The drawing window's canvas: presses, moves and releases of every button, the undo snapshot,
 // the pen, and the stroke's repaint rectangle.
 class TestDrawing : public QObject
@@ -209,6 +237,56 @@ private Q_SLOTS:
         const int dot = countColor(canvas()->image(), Qt::red);
         QTest::mouseMove(canvas(), QPoint(300, 250));
         QCOMPARE(countColor(canvas()->image(), Qt::red), dot);
+    }
+
+    // A move waiting in the queue, from a button press on: (0, 0) of the canvas is the press.
+    void postMove(QPoint to)
+    {
+        QCoreApplication::postEvent(
+            canvas(), new QMouseEvent(QEvent::MouseMove, to, canvas()->mapToGlobal(to),
+                                      Qt::NoButton, Qt::LeftButton, Qt::NoModifier));
+    }
+
+    // A move that comes while nothing else waits is on the screen before the program waits for
+    // anything again, however soon it follows the paint before it.
+    void aMoveAtRestIsPaintedAtOnce()
+    {
+        PaintWatch watch(canvas());
+        QTest::mousePress(canvas(), Qt::LeftButton, {}, QPoint(40, 40));
+        QTRY_VERIFY(watch.painted.contains(QPoint(40, 40)));
+        for (const QPoint to : {QPoint(80, 60), QPoint(120, 40), QPoint(160, 60)}) {
+            watch.painted = QRegion();
+            postMove(to);
+            handleWaitingEvents();
+            QVERIFY2(watch.painted.contains(to),
+                     qPrintable(QStringLiteral("%1, %2 not shown").arg(to.x()).arg(to.y())));
+        }
+        QTest::mouseRelease(canvas(), Qt::LeftButton, {}, QPoint(160, 60));
+    }
+
+    // Moves that arrive faster than the screen is painted are shown by one paint of one
+    // rectangle around them all, once they have been handled; each is in the stroke.
+    void manyWaitingMovesGiveOnePaint()
+    {
+        PaintWatch watch(canvas());
+        QTest::mousePress(canvas(), Qt::LeftButton, {}, QPoint(20, 20));
+        QTRY_VERIFY(watch.painted.contains(QPoint(20, 20)));
+        watch.paints = 0;
+        watch.painted = QRegion();
+        QList<QPoint> points;
+        for (int i = 1; i <= 100; ++i)
+            points.append(QPoint(20 + 3 * i, 20 + (i % 2) * 30));
+        for (const QPoint &p : points)
+            postMove(p);
+        handleWaitingEvents();
+        QCOMPARE(watch.paints, 1);
+        QCOMPARE(watch.painted.rectCount(), 1);
+        const QImage image = canvas()->image();
+        for (const QPoint &p : points) {
+            QVERIFY(watch.painted.contains(p));
+            QCOMPARE(image.pixelColor(p), QColor(255, 0, 0));
+        }
+        QTest::mouseRelease(canvas(), Qt::LeftButton, {}, points.last());
     }
 
     void aPressTakesTheUndoSnapshotAndEnablesUndo()

@@ -10,8 +10,6 @@
 
 namespace {
 const QColor kBackColor(ArtColors::kWhite);
-// One frame of a 60 Hz screen, in milliseconds: strokes are shown at most this often.
-constexpr int kFrameMs = 16;
 } // namespace
 
 DrawingCanvas::DrawingCanvas(QWidget *parent) : QWidget(parent)
@@ -66,39 +64,14 @@ void DrawingCanvas::drawTo(QPointF from, QPointF to)
     m_pos = to;
 }
 
-// Every repaint of the canvas loads the window system, and a window system that falls behind
-// merges the pointer moves still waiting in its queue into one: painting once per move on a large
-// canvas loses corners of a fast zigzag before they are ever reported. The segments go into the
-// image at once; the screen follows at most once per frame. A move that comes a frame or more
-// after the last repaint shows everything drawn since, in the same turn of the event loop; what a
-// move draws sooner waits for the next move, or for a timer that shows it one frame later when no
-// move comes. The event loop therefore wakes up for the mouse alone while the moves keep coming.
+// A segment is shown by Qt's next paint of the window, which comes once the events waiting in the
+// queue have been handled: a move at rest is on the screen in the same turn of the event loop,
+// and moves that arrive faster than the screen is painted are shown together by one paint, so the
+// program never falls behind the mouse. Each paint copies one rectangle around all of them.
 void DrawingCanvas::scheduleRepaint(const QRect &area)
 {
     m_dirty |= area;
-    if (!m_sinceRepaint.isValid() || m_sinceRepaint.elapsed() >= kFrameMs)
-        repaintDirty();
-    else if (!m_lastFrame.isActive())
-        m_lastFrame.start(kFrameMs, Qt::PreciseTimer, this);
-}
-
-void DrawingCanvas::repaintDirty()
-{
-    m_lastFrame.stop();
-    m_sinceRepaint.start();
-    if (m_dirty.isEmpty())
-        return;
-    const QRect area = m_dirty;
-    m_dirty = QRect();
-    repaint(area);
-}
-
-void DrawingCanvas::timerEvent(QTimerEvent *event)
-{
-    if (event->timerId() == m_lastFrame.timerId())
-        repaintDirty();
-    else
-        QWidget::timerEvent(event);
+    update(m_dirty);
 }
 
 void DrawingCanvas::lineTo(QPointF to)
@@ -175,6 +148,10 @@ void DrawingCanvas::paintPicture(const QImage &picture)
 
 void DrawingCanvas::paintEvent(QPaintEvent *event)
 {
+    // A paint that leaves part of the strokes' rectangle out (one Qt makes of a part of the
+    // canvas alone) keeps it for the next.
+    if ((QRegion(m_dirty) - event->region()).isEmpty())
+        m_dirty = QRect();
     QPainter painter(this);
     const QRect r = event->rect();
     const qreal dpr = m_image.devicePixelRatio();

@@ -2,8 +2,6 @@
 
 #include "drawing/stroke.h"
 
-#include <QBasicTimer>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QWidget>
 #include <optional>
@@ -11,8 +9,9 @@
 class QTouchEvent;
 
 // The drawing canvas: a white picture area whose content persists. Strokes go straight into the
-// stored image at every reported point; the screen is repainted from it at most once per frame
-// however many moves arrive, so that painting never holds up the next move. The canvas reports
+// stored image at every reported point; the screen shows them as soon as the moves waiting have
+// been handled, once however many there were, so that painting never holds up the next move and
+// a move at rest is on the screen at once. The canvas reports
 // presses, moves and releases of every mouse button, of a finger on a touch screen and of a pen
 // on a tablet alike; the drawing window decides what they do.
 class DrawingCanvas final : public QWidget
@@ -60,7 +59,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     bool event(QEvent *event) override;
     void tabletEvent(QTabletEvent *event) override;
-    void timerEvent(QTimerEvent *event) override;
 
 private:
     void ensureImageCovers(const QSize &size);
@@ -71,10 +69,9 @@ private:
     // anything else paints on the image or replaces it.
     SegmentPainter &segmentPainter();
     void closeSegmentPainter();
-    // Marks `area` for the next frame's repaint; repaints at once when a frame has passed since
-    // the last one.
+    // Marks `area` to be shown by the next paint, which Qt makes once the events waiting now have
+    // been handled.
     void scheduleRepaint(const QRect &area);
-    void repaintDirty();
 
     // At least as large as any size the canvas has had, so that shrinking the window and growing
     // it again loses nothing of the drawing.
@@ -84,10 +81,7 @@ private:
     // The finger that draws: the first one down; others are ignored until it is lifted.
     int m_touchId = -1;
     std::optional<SegmentPainter> m_segmentPainter;
-    // What strokes changed since the last repaint: one rectangle, so that the frame repaints and
-    // flushes a single rectangle; when that repaint was; the timer that shows what the last moves
-    // drew when no further move comes to show it.
+    // What strokes changed since the last paint: one rectangle, so that the paint copies and
+    // flushes a single rectangle however many segments it shows.
     QRect m_dirty;
-    QElapsedTimer m_sinceRepaint;
-    QBasicTimer m_lastFrame;
 };

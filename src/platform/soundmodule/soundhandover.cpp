@@ -38,7 +38,22 @@ bool SoundHandover::isPlaying() const
 std::optional<SoundRequest> SoundHandover::take()
 {
     QMutexLocker lock(&m_mutex);
+    if (m_waiting)
+        m_busy.start();
     return std::exchange(m_waiting, std::nullopt);
+}
+
+void SoundHandover::dealtWith()
+{
+    QMutexLocker lock(&m_mutex);
+    m_busy.invalidate();
+}
+
+bool SoundHandover::heldUp(qint64 ms) const
+{
+    QMutexLocker lock(&m_mutex);
+    return (m_waiting && m_waiting->handed.elapsed() > ms) ||
+           (m_busy.isValid() && m_busy.elapsed() > ms);
 }
 
 void SoundHandover::settle(quint64 generation, Outcome outcome, bool playing)

@@ -29,9 +29,14 @@ public:
     void refuse(Outcome outcome);
     Outcome lastOutcome() const;
     bool isPlaying() const;
+    // Whether the sound thread has been held up longer than `ms`: a request waits for it, or it
+    // is still busy with one, for that long.
+    bool heldUp(qint64 ms) const;
 
     // The sound thread's side: the request waiting, if any.
     std::optional<SoundRequest> take();
+    // The request taken last has been dealt with.
+    void dealtWith();
     // What became of the sound of `generation`; only the latest one's is kept.
     void settle(quint64 generation, Outcome outcome, bool playing);
     // The sound of `generation` is over (played out, cut off or stopped).
@@ -43,4 +48,5 @@ private:
     quint64 m_latest = 0;
     Outcome m_outcome = Outcome::NoDevice;
     bool m_playing = false;
+    QElapsedTimer m_busy; // since the sound thread took the request it is dealing with
 };

@@ -4,6 +4,8 @@
 #include "platform/soundmodule/soundhandover.h"
 #include "platform/soundsupport.h"
 
+#include <QList>
+
 class QThread;
 class SoundStreamer;
 
@@ -29,11 +31,14 @@ public:
     Outcome lastOutcome() const override { return m_handover->lastOutcome(); }
 
 private:
+    // The sound thread, started afresh where the one before is held up by the server.
+    void startThread();
     void wake();
 
-    SoundHandover *m_handover; // shared with the sound thread
-    QThread *m_thread;
-    SoundStreamer *m_streamer; // lives on m_thread
+    SoundHandover *m_handover = nullptr; // shared with the sound thread
+    QThread *m_thread = nullptr;
+    SoundStreamer *m_streamer = nullptr; // lives on m_thread
+    QList<QThread *> m_heldUp;           // threads left waiting for a server that did not answer
 };
 
 // The program's one sound player (created on first use).

@@ -93,18 +93,24 @@ void SoundStreamer::takeRequest()
     std::optional<SoundRequest> request = m_handover.take();
     if (!request)
         return;
-    if (!request->sound.isValid()) {
+    deal(*request);
+    m_handover.dealtWith();
+}
+
+void SoundStreamer::deal(const SoundRequest &request)
+{
+    if (!request.sound.isValid()) {
         // A stop, or a sound that could not be decoded: what plays ends at once.
         stopAll();
-        m_handover.ended(request->generation);
+        m_handover.ended(request.generation);
         return;
     }
-    if (request->handed.elapsed() > kStaleMs) {
+    if (request.handed.elapsed() > kStaleMs) {
         cutOff(nullptr);
-        m_handover.settle(request->generation, Sound::Outcome::NoDevice, false);
+        m_handover.settle(request.generation, Sound::Outcome::NoDevice, false);
         return;
     }
-    play(*request);
+    play(request);
 }
 
 void SoundStreamer::play(const SoundRequest &request)

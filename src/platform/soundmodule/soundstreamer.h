@@ -65,6 +65,7 @@ public:
 private:
     struct Voice;
 
+    void deal(const SoundRequest &request);
     void play(const SoundRequest &request);
     Voice *voiceFor(const QAudioDevice &device, const QAudioFormat &format);
     void open(Voice *voice);

@@ -12,10 +12,15 @@ namespace {
 // too close together for the 20 ms in which Qt hands data over.
 constexpr int kStreamAheadMs = 60;
 
+// The silence before the first sound of a new stream. A server that rewinds does so as the
+// stream's first data arrive, and the first milliseconds of the stream are lost on the way
+// (PulseAudio's null sink drops about 8 ms); a click of the toolbar is hardly longer than that.
+constexpr int kLeadMs = 10;
+
 // The silence after a sound: once the stream has read it, the server has played the sound and
 // can no longer rewind to it, and the stream goes. A server that renders far ahead (a null
 // sink renders up to 2 s while nothing plays) takes that much longer to read it.
-constexpr int kTrailMs = 500;
+constexpr int kTrailMs = 200;
 
 // A sound fed this long ago that the server has still not begun to play is not cut off by the
 // next one but played before it: the server is behind (a null sink starts a stream up to 2 s
@@ -142,7 +147,8 @@ void SoundStreamer::play(const SoundRequest &request)
     }
     Voice *voice = voiceFor(device, format);
     cutOff(voice);
-    voice->feed.feed(pcm, bytesFor(format, kTrailMs), behind(voice));
+    const qsizetype lead = voice->sink ? 0 : bytesFor(format, kLeadMs);
+    voice->feed.feed(QByteArray(lead, 0) + pcm, bytesFor(format, kTrailMs), behind(voice));
     voice->fed.start();
     voice->generation = request.generation;
     if (!voice->sink)
@@ -164,12 +170,19 @@ void SoundStreamer::open(Voice *voice)
 {
     voice->sink = std::make_unique<QAudioSink>(voice->device, voice->format);
     voice->sink->setBufferSize(bytesFor(voice->format, kStreamAheadMs));
-    connect(voice->sink.get(), &QAudioSink::stateChanged, this, [this, voice] {
-        const QAudio::Error error = voice->sink->error();
+    // The sink may tell of an underrun from PulseAudio's thread: the voice is looked up again
+    // when that news arrives here.
+    QAudioSink *sink = voice->sink.get();
+    connect(sink, &QAudioSink::stateChanged, this, [this, sink] {
+        const auto it = std::find_if(m_voices.begin(), m_voices.end(),
+                                     [sink](const auto &v) { return v->sink.get() == sink; });
+        if (it == m_voices.end())
+            return;
+        const QAudio::Error error = sink->error();
         const bool failed =
             error == QAudio::OpenError || error == QAudio::FatalError || error == QAudio::IOError;
-        if (failed || (voice->sink->state() == QAudio::IdleState && voice->feed.atEnd()))
-            release(voice);
+        if (failed || (sink->state() == QAudio::IdleState && (*it)->feed.exhausted()))
+            release(it->get());
     });
     // Opening the stream is where Qt waits for the server, without a time limit: on this
     // thread alone.

@@ -31,8 +31,14 @@ public:
     // `ahead` bytes that the server has not played.
     bool lastBegun(qint64 ahead) const { return m_read - ahead > m_lastStart; }
 
+    // Everything has been read.
+    bool exhausted() const { return soundDone() && m_silence == 0; }
+
     bool isSequential() const override { return true; }
-    bool atEnd() const override { return soundDone() && m_silence == 0; }
+    // Never at its end for Qt's sink: at an underrun at the end of what it read, the sink would
+    // drain the stream with itself as the callback's data, and the callback could come after
+    // the sink is gone. That end is told by a read that gives nothing.
+    bool atEnd() const override { return false; }
     qint64 bytesAvailable() const override;
 
 protected:

@@ -81,9 +81,8 @@ public:
             {QStringLiteral("--daemonize=no"), QStringLiteral("-n"),
              QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--disallow-exit"),
              QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1"),
-             // Without rewinds the monitor holds what the sink really played; with them the
-             // start of a new stream can be missing from the recording.
-             QStringLiteral("--load=module-null-sink sink_name=nullsink norewinds=1"),
+             // A sink that rewinds, as the sound servers of desktops do.
+             QStringLiteral("--load=module-null-sink sink_name=nullsink"),
              QStringLiteral("--load=module-always-sink"),
              QStringLiteral("--log-target=file:") + logPath()});
         m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -154,6 +153,9 @@ public:
             QTest::qWait(20);
         return QFileInfo(m_file).size() >= kRate / 5 * 2;
     }
+
+    // Where the recording is now, in samples.
+    qint64 position() const { return QFileInfo(m_file).size() / 2; }
 
     // Records on until the file holds `seconds` more of sound than now: what is played by then
     // has reached it. False when the recording stops growing for 30 s.
@@ -273,6 +275,8 @@ private Q_SLOTS:
     void soundComesOut();
     void newSoundCutsOffTheOldOne();
     void clickThenSweepAtOnce();
+    void everySoundOfARowIsHeard_data();
+    void everySoundOfARowIsHeard();
 
 private:
     SoundServer m_server;
@@ -362,11 +366,12 @@ void TestLiveSoundServer::newSoundCutsOffTheOldOne()
 
     Recorder recorder(m_work.filePath(QStringLiteral("cut.raw")));
     QVERIFY2(recorder.start(), "parec records nothing");
-    QCOMPARE(soundPlayer().play(longLow), SoundPlayer::Outcome::Started);
+    QCOMPARE(soundPlayer().play(longLow), SoundPlayer::Outcome::Pending);
+    QTRY_COMPARE(soundPlayer().lastOutcome(), SoundPlayer::Outcome::Started);
     QVERIFY2(recorder.recordOn(0.3), "the recording stopped");
     QElapsedTimer timer;
     timer.start();
-    QCOMPARE(soundPlayer().play(shortHigh), SoundPlayer::Outcome::Started);
+    QCOMPARE(soundPlayer().play(shortHigh), SoundPlayer::Outcome::Pending);
     const qint64 secondCallMs = timer.elapsed();
     QVERIFY2(recorder.recordOn(1.0), "the recording stopped");
     const std::vector<double> rec = recorder.stop();
@@ -433,6 +438,78 @@ void TestLiveSoundServer::clickThenSweepAtOnce()
     // At most a moment of the click precedes the sweep.
     QVERIFY2(std::fabs(double(last - first) - double(expLast - expFirst)) / kRate < 0.03,
              qPrintable(QString::number(double(last - first) / kRate)));
+}
+
+// The onsets of the sounds in a recording: a sample reaching `threshold` after at least 0.1 s
+// below it, in samples from the start.
+std::vector<size_t> onsetsOf(const std::vector<double> &s, double threshold)
+{
+    std::vector<size_t> onsets;
+    size_t lastLoud = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (std::fabs(s[i]) < threshold)
+            continue;
+        if (onsets.empty() || i - lastLoud > size_t(kRate / 10))
+            onsets.push_back(i);
+        lastLoud = i;
+    }
+    return onsets;
+}
+
+void TestLiveSoundServer::everySoundOfARowIsHeard_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<int>("gapMs");
+    QTest::newRow("the toolbar's click, 0.55 s apart") << 101 << 550;
+    QTest::newRow("a stroke's start, 0.55 s apart") << 102 << 550;
+    QTest::newRow("the grid button's sound, 0.3 s apart") << 105 << 300;
+    QTest::newRow("the toolbar's click, 1.2 s apart") << 101 << 1200;
+}
+
+void TestLiveSoundServer::everySoundOfARowIsHeard()
+{
+    // Sounds one after the other, each over before the next: every one is heard, and soon.
+    QFETCH(int, id);
+    QFETCH(int, gapMs);
+    constexpr int kSounds = 6;
+    const std::vector<double> expected = asRecorded(resource(id));
+    const double threshold = peakOf(expected) * 0.3;
+    Recorder recorder(m_work.filePath(QStringLiteral("row%1-%2.raw").arg(id).arg(gapMs)));
+    QVERIFY2(recorder.start(), "parec records nothing");
+    std::vector<qint64> calls;
+    for (int i = 0; i < kSounds; ++i) {
+        if (i > 0)
+            QTest::qWait(gapMs);
+        calls.push_back(recorder.position());
+        Allgemein::PlayWAV(id);
+    }
+    QVERIFY2(recorder.recordOn(1.0), "the recording stopped");
+    const std::vector<size_t> onsets = onsetsOf(recorder.stop(), threshold);
+    QVERIFY(m_recorder.reports().isEmpty());
+
+    // Each call is heard after it, before the next call.
+    QString heard;
+    int found = 0;
+    double worstMs = 0;
+    for (size_t i = 0; i < calls.size(); ++i) {
+        const qint64 next = i + 1 < calls.size() ? calls[i + 1] : qint64(SIZE_MAX / 2);
+        const auto it = std::find_if(onsets.begin(), onsets.end(), [&](size_t at) {
+            return qint64(at) >= calls[i] && qint64(at) < next;
+        });
+        if (it == onsets.end()) {
+            heard += QStringLiteral(" -");
+            continue;
+        }
+        ++found;
+        const double ms = double(qint64(*it) - calls[i]) * 1000 / kRate;
+        worstMs = std::max(worstMs, ms);
+        heard += QStringLiteral(" %1").arg(ms, 0, 'f', 0);
+    }
+    qInfo("sound %d every %d ms: heard after (ms, from the recording's position at the call):%s",
+          id, gapMs, qPrintable(heard));
+    QVERIFY2(found == kSounds,
+             qPrintable(QStringLiteral("%1 of %2 heard").arg(found).arg(kSounds)));
+    QVERIFY2(worstMs < 150, qPrintable(QStringLiteral("heard %1 ms late").arg(worstMs)));
 }
 
 int main(int argc, char *argv[])

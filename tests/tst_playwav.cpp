@@ -6,8 +6,8 @@
 #include "base/procedure.h"
 #include "base/resources.h"
 #include "common/littleendian.h"
-#include "platform/soundmodule/soundplayer.h"
 #include "nosoundserver.h"
+#include "platform/soundmodule/soundplayer.h"
 #include "reportrecorder.h"
 
 #include <QAudioDevice>
@@ -133,7 +133,8 @@ void TestPlayWav::unknownIdReported()
 
     // A valid sound played first leaves the player's outcome at "no device"; what SoundBuffer
     // held before is not a sound, so the outcome shows whether the play statement ran.
-    QCOMPARE(soundPlayer().play(resource(101)), SoundPlayer::Outcome::NoDevice);
+    QCOMPARE(soundPlayer().play(resource(101)), SoundPlayer::Outcome::Pending);
+    QTRY_COMPARE(soundPlayer().lastOutcome(), SoundPlayer::Outcome::NoDevice);
     const QByteArray before = "left over from the last sound";
     Allgemein::SoundBuffer = before;
     // Handed out in turn by button index; Cancel once they run out.
@@ -173,7 +174,7 @@ void TestPlayWav::knownIdFillsSoundBuffer()
     Allgemein::PlayWAV(id);
     QVERIFY(m_recorder.reports().isEmpty());
     QCOMPARE(Allgemein::SoundBuffer, expected);
-    QCOMPARE(soundPlayer().lastOutcome(), SoundPlayer::Outcome::NoDevice);
+    QTRY_COMPARE(soundPlayer().lastOutcome(), SoundPlayer::Outcome::NoDevice);
 }
 
 void TestPlayWav::everyCallReplacesSoundBuffer()
@@ -197,7 +198,7 @@ void TestPlayWav::noDeviceIsSilentAndQuick()
         Allgemein::PlayWAV(id);
     QVERIFY2(timer.elapsed() < 500, qPrintable(QString::number(timer.elapsed())));
     QVERIFY(m_recorder.reports().isEmpty());
-    QCOMPARE(soundPlayer().lastOutcome(), SoundPlayer::Outcome::NoDevice);
+    QTRY_COMPARE(soundPlayer().lastOutcome(), SoundPlayer::Outcome::NoDevice);
     QVERIFY(!soundPlayer().isPlaying());
     QTest::qWait(50);
     QVERIFY(!soundPlayer().isPlaying());

@@ -4,15 +4,15 @@
 #include "app/playwav.h"
 #include "drawing/drawingcanvas.h"
 #include "drawing/frmdraw.h"
-#include "platform/soundmodule/soundplayer.h"
-#include "platform/soundsupport.h"
 #include "modulefixture.h"
 #include "nosoundserver.h"
+#include "platform/soundmodule/soundplayer.h"
+#include "platform/soundsupport.h"
 #include "reportrecorder.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QApplication>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -88,8 +88,8 @@ private Q_SLOTS:
         QVERIFY2(player, qPrintable(why));
         // The module's own player, not the one linked into this test.
         QVERIFY(player != static_cast<Sound::SoundSupport *>(&soundPlayer()));
-        QCOMPARE(player->play(resource(102)), Sound::Outcome::NoDevice);
-        QCOMPARE(player->lastOutcome(), Sound::Outcome::NoDevice);
+        QCOMPARE(player->play(resource(102)), Sound::Outcome::Pending);
+        QTRY_COMPARE(player->lastOutcome(), Sound::Outcome::NoDevice);
         QCOMPARE(player->play(QByteArray("RIFF, and nothing of a sound")),
                  Sound::Outcome::Undecodable);
         QCOMPARE(player->lastOutcome(), Sound::Outcome::Undecodable);
@@ -102,9 +102,9 @@ private Q_SLOTS:
     void whatIsNotTheSoundModuleIsNotLoaded_data()
     {
         ModuleFixture::addNotTheModuleRows(QStringLiteral("malvorasound.so"));
-        QTest::newRow("the print module") << ModuleFixture::builtModule("malvoraprint.so")
-                                          << QByteArray()
-                                          << QStringLiteral("is not the sound module");
+        QTest::newRow("the print module")
+            << ModuleFixture::builtModule("malvoraprint.so") << QByteArray()
+            << QStringLiteral("is not the sound module");
     }
     void whatIsNotTheSoundModuleIsNotLoaded()
     {
@@ -131,7 +131,8 @@ private Q_SLOTS:
         QCOMPARE(Sound::module().get(), nullptr);
         // Nothing reported; one warning naming the file, for all of them.
         QVERIFY2(m_recorder.reports().isEmpty(), qPrintable(m_recorder.briefs().join(u' ')));
-        const QStringList said = WarningRecorder::matching(QStringLiteral("^Sounds are not available: "));
+        const QStringList said =
+            WarningRecorder::matching(QStringLiteral("^Sounds are not available: "));
         QCOMPARE(said.size(), 1);
         QVERIFY2(said.first().contains(gone), qPrintable(said.first()));
 
@@ -148,7 +149,8 @@ private Q_SLOTS:
         QVERIFY(canvas->image() != before);
         QCOMPARE(Allgemein::SoundBuffer, resource(102));
         QVERIFY2(m_recorder.reports().isEmpty(), qPrintable(m_recorder.briefs().join(u' ')));
-        QCOMPARE(WarningRecorder::matching(QStringLiteral("^Sounds are not available: ")).size(), 1);
+        QCOMPARE(WarningRecorder::matching(QStringLiteral("^Sounds are not available: ")).size(),
+                 1);
         form->hide();
     }
 
@@ -163,7 +165,7 @@ private Q_SLOTS:
         player->play(QByteArray("not a sound either"));
         QCOMPARE(player->lastOutcome(), Sound::Outcome::Undecodable);
         Allgemein::PlayWAV(101);
-        QCOMPARE(player->lastOutcome(), Sound::Outcome::NoDevice);
+        QTRY_COMPARE(player->lastOutcome(), Sound::Outcome::NoDevice);
         QCOMPARE(soundPlayer().lastOutcome(), Sound::Outcome::Undecodable);
         QVERIFY(m_recorder.reports().isEmpty());
     }

@@ -287,7 +287,7 @@ start_soundserver() {
     unset PULSE_SERVER
     pulseaudio --daemonize=no -n --exit-idle-time=-1 --disallow-exit \
         --load="module-native-protocol-unix auth-anonymous=1" \
-        --load="module-null-sink sink_name=nullsink norewinds=1" --load=module-always-sink \
+        --load="module-null-sink sink_name=nullsink" --load=module-always-sink \
         --log-target="file:$WORK/pa.log" >/dev/null 2>&1 &
     PIDS+=($!)
     sink_ready() { pactl list short sinks 2>/dev/null | grep -q nullsink; }

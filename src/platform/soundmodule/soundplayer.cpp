@@ -1,257 +1,85 @@
 #include "platform/soundmodule/soundplayer.h"
 
-#include <QAudioDevice>
-#include <QAudioSink>
+#include "platform/soundmodule/soundstreamer.h"
+
 #include <QCoreApplication>
-#include <QMediaDevices>
+#include <QThread>
 #include <algorithm>
-#include <cmath>
-#include <cstring>
-#include <sndfile.h>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
-// A read-only view of a byte array as a file for libsndfile.
-struct MemoryView
-{
-    const QByteArray &data;
-    sf_count_t pos = 0;
-};
+// How long the end of the program waits for the sound thread. A thread that is waiting for a
+// server that does not answer cannot be ended, and the program must.
+constexpr unsigned long kJoinMs = 500;
 
-sf_count_t viewLength(void *user)
-{
-    return static_cast<MemoryView *>(user)->data.size();
-}
-
-sf_count_t viewSeek(sf_count_t offset, int whence, void *user)
-{
-    auto *v = static_cast<MemoryView *>(user);
-    const sf_count_t base = whence == SEEK_CUR ? v->pos : whence == SEEK_END ? v->data.size() : 0;
-    const sf_count_t pos = base + offset;
-    if (pos < 0 || pos > v->data.size())
-        return -1;
-    v->pos = pos;
-    return pos;
-}
-
-sf_count_t viewRead(void *ptr, sf_count_t count, void *user)
-{
-    auto *v = static_cast<MemoryView *>(user);
-    const sf_count_t n = std::clamp<sf_count_t>(v->data.size() - v->pos, 0, count);
-    std::memcpy(ptr, v->data.constData() + v->pos, size_t(n));
-    v->pos += n;
-    return n;
-}
-
-sf_count_t viewWrite(const void *, sf_count_t, void *)
-{
-    return 0;
-}
-
-sf_count_t viewTell(void *user)
-{
-    return static_cast<MemoryView *>(user)->pos;
-}
-
-// Sounds longer than this are not effects; refusing them keeps a corrupt header from making the
-// player allocate without bound.
-constexpr sf_count_t kMaxFrames = sf_count_t(60) * 192000;
-
-// After a sound has been handed over completely the device is kept a moment, so its tail plays
-// out, and is then released.
-constexpr int kIdleReleaseMs = 1000;
+// A sound thread held up this long by the server is given up: Qt Multimedia waits for a
+// stream without end once the server has let the request time out (after 30 s), even when
+// the server answers again. The sounds after it go to a new thread.
+constexpr qint64 kHeldUpMs = 1000;
 
 } // namespace
 
-DecodedSound decodeSound(const QByteArray &bytes)
-{
-    MemoryView view{bytes};
-    SF_VIRTUAL_IO io{viewLength, viewSeek, viewRead, viewWrite, viewTell};
-    SF_INFO info{};
-    SNDFILE *sf = sf_open_virtual(&io, SFM_READ, &info, &view);
-    if (!sf)
-        return {};
-    DecodedSound sound;
-    if (info.channels > 0 && info.samplerate > 0 && info.frames > 0 && info.frames <= kMaxFrames) {
-        sound.samples.resize(size_t(info.frames) * size_t(info.channels));
-        const sf_count_t read = sf_readf_short(sf, sound.samples.data(), info.frames);
-        sound.samples.resize(size_t(std::max<sf_count_t>(read, 0)) * size_t(info.channels));
-        sound.rate = info.samplerate;
-        sound.channels = info.channels;
-    }
-    sf_close(sf);
-    return sound.isValid() ? sound : DecodedSound{};
-}
-
-DecodedSound convertSound(const DecodedSound &sound, int rate, int channels)
-{
-    if (!sound.isValid() || rate <= 0 || channels <= 0)
-        return {};
-    if (sound.rate == rate && sound.channels == channels)
-        return sound;
-    const qsizetype inFrames = sound.frames();
-    const qsizetype outFrames =
-        std::max<qsizetype>(1, qsizetype(std::llround(double(inFrames) * rate / sound.rate)));
-    DecodedSound out{rate, channels, std::vector<qint16>(size_t(outFrames) * size_t(channels))};
-    const double step = double(sound.rate) / rate;
-    const auto in = [&](qsizetype frame, int ch) {
-        return double(sound.samples[size_t(frame * sound.channels + ch)]);
-    };
-    for (qsizetype f = 0; f < outFrames; ++f) {
-        const double pos = f * step;
-        const qsizetype i0 = std::min<qsizetype>(qsizetype(pos), inFrames - 1);
-        const qsizetype i1 = std::min<qsizetype>(i0 + 1, inFrames - 1);
-        const double frac = pos - double(i0);
-        for (int ch = 0; ch < channels; ++ch) {
-            double value = 0;
-            if (channels == sound.channels) {
-                value = in(i0, ch) * (1 - frac) + in(i1, ch) * frac;
-            } else if (channels < sound.channels && channels == 1) {
-                for (int c = 0; c < sound.channels; ++c)
-                    value += in(i0, c) * (1 - frac) + in(i1, c) * frac;
-                value /= sound.channels;
-            } else {
-                // More output channels than input: spread the input channels over them in turn.
-                const int c = ch % sound.channels;
-                value = in(i0, c) * (1 - frac) + in(i1, c) * frac;
-            }
-            out.samples[size_t(f * channels + ch)] =
-                qint16(std::clamp(std::lround(value), -32768L, 32767L));
-        }
-    }
-    return out;
-}
-
-QByteArray encodeSamples(const DecodedSound &sound, QAudioFormat::SampleFormat format)
-{
-    QByteArray out;
-    switch (format) {
-    case QAudioFormat::Int16:
-        out.resize(qsizetype(sound.samples.size() * sizeof(qint16)));
-        std::memcpy(out.data(), sound.samples.data(), size_t(out.size()));
-        break;
-    case QAudioFormat::UInt8:
-        out.reserve(qsizetype(sound.samples.size()));
-        for (qint16 s : sound.samples)
-            out.append(char((s >> 8) + 128));
-        break;
-    case QAudioFormat::Int32:
-        out.resize(qsizetype(sound.samples.size() * sizeof(qint32)));
-        for (size_t i = 0; i < sound.samples.size(); ++i) {
-            const qint32 v = qint32(sound.samples[i]) * 65536;
-            std::memcpy(out.data() + i * sizeof v, &v, sizeof v);
-        }
-        break;
-    case QAudioFormat::Float:
-        out.resize(qsizetype(sound.samples.size() * sizeof(float)));
-        for (size_t i = 0; i < sound.samples.size(); ++i) {
-            const float v = float(sound.samples[i]) / 32768.0f;
-            std::memcpy(out.data() + i * sizeof v, &v, sizeof v);
-        }
-        break;
-    case QAudioFormat::Unknown:
-    case QAudioFormat::NSampleFormats:
-        break;
-    }
-    return out;
-}
-
 SoundPlayer::SoundPlayer()
 {
-    m_idleRelease.setSingleShot(true);
-    m_idleRelease.setInterval(kIdleReleaseMs);
-    connect(&m_idleRelease, &QTimer::timeout, this, [this] {
-        if (m_sink && m_sink->state() == QAudio::IdleState)
-            releaseSink();
-    });
+    startThread();
+}
+
+void SoundPlayer::startThread()
+{
+    m_handover = new SoundHandover;
+    m_thread = new QThread;
+    m_streamer = new SoundStreamer(*m_handover);
+    m_thread->setObjectName(QStringLiteral("sound"));
+    m_streamer->moveToThread(m_thread);
+    QObject::connect(m_thread, &QThread::finished, m_streamer, &QObject::deleteLater);
+    m_thread->start();
 }
 
 SoundPlayer::~SoundPlayer()
 {
-    releaseSink();
-    // What was released last is still waiting for the event loop, which no longer runs.
-    delete m_released.data();
+    m_thread->quit();
+    const bool heldUp = std::any_of(m_heldUp.begin(), m_heldUp.end(),
+                                    [](QThread *thread) { return thread->isRunning(); });
+    if (heldUp || !m_thread->wait(kJoinMs)) {
+        // The application object is going, so the options are saved. What would follow tears
+        // down the PulseAudio client under the waiting thread, and libpulse aborts there: the
+        // process ends here instead (a guard file left behind names a dead process and is
+        // taken over at the next start).
+        std::fflush(nullptr);
+        std::_Exit(0);
+    }
+    delete m_thread;
+    delete m_handover;
 }
 
 SoundPlayer::Outcome SoundPlayer::play(const QByteArray &wav)
 {
-    // The sound still playing is cut off first, whatever becomes of the new one.
-    stop();
-
-    const DecodedSound sound = decodeSound(wav);
-    if (!sound.isValid())
-        return m_lastOutcome = Outcome::Undecodable;
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (device.isNull())
-        return m_lastOutcome = Outcome::NoDevice;
-
-    QAudioFormat format;
-    format.setSampleRate(sound.rate);
-    format.setChannelCount(sound.channels);
-    format.setSampleFormat(QAudioFormat::Int16);
-    if (!device.isFormatSupported(format)) {
-        const QAudioFormat preferred = device.preferredFormat();
-        format.setSampleRate(preferred.sampleRate());
-        format.setChannelCount(preferred.channelCount());
-        if (!device.isFormatSupported(format))
-            format.setSampleFormat(preferred.sampleFormat());
+    if (m_handover->heldUp(kHeldUpMs)) {
+        // Left as it is, with what it shares: it cannot be ended while it waits.
+        m_heldUp.append(m_thread);
+        startThread();
     }
-    m_pcm = encodeSamples(convertSound(sound, format.sampleRate(), format.channelCount()),
-                          format.sampleFormat());
-    if (m_pcm.isEmpty())
-        return m_lastOutcome = Outcome::Undecodable;
-
-    // A sink plays one format on one device; the user may have switched the default output.
-    if (m_sink && (m_sinkFormat != format || m_sinkDevice != device))
-        releaseSink();
-    if (!m_sink) {
-        m_sink = std::make_unique<QAudioSink>(device, format);
-        m_sinkFormat = format;
-        m_sinkDevice = device;
-        connect(m_sink.get(), &QAudioSink::stateChanged, this, [this](QAudio::State state) {
-            if (state == QAudio::IdleState)
-                m_idleRelease.start();
-        });
-    }
-    m_buffer.setBuffer(&m_pcm);
-    m_buffer.open(QIODevice::ReadOnly);
-    m_sink->start(&m_buffer);
-    if (m_sink->error() == QAudio::OpenError) {
-        releaseSink();
-        return m_lastOutcome = Outcome::NoDevice;
-    }
-    return m_lastOutcome = Outcome::Started;
+    DecodedSound sound = decodeSound(wav);
+    const Outcome outcome = sound.isValid() ? Outcome::Pending : Outcome::Undecodable;
+    if (outcome == Outcome::Undecodable)
+        m_handover->refuse(outcome); // the sound still playing is cut off all the same
+    else
+        m_handover->hand(std::move(sound));
+    wake();
+    return outcome;
 }
 
 void SoundPlayer::stop()
 {
-    m_idleRelease.stop();
-    if (m_sink && m_sink->state() != QAudio::StoppedState) {
-        m_sink->reset(); // drops what the device still holds, so the sound ends now
-        m_sink->stop();
-    }
-    m_buffer.close();
+    m_handover->hand({});
+    wake();
 }
 
-bool SoundPlayer::isPlaying() const
+void SoundPlayer::wake()
 {
-    return m_sink && m_sink->state() == QAudio::ActiveState;
-}
-
-void SoundPlayer::releaseSink()
-{
-    m_idleRelease.stop();
-    if (m_sink) {
-        m_sink->disconnect(this);
-        m_sink->stop();
-        // Qt's PulseAudio sink runs the event loop while it is destroyed. Inside the handler of
-        // a press that plays its sound, that would handle the moves and the release of the
-        // stroke before the press itself is done, and the stroke would lose them: the sink
-        // goes once the event loop is back at the top.
-        m_released = m_sink.release();
-        m_released->deleteLater();
-    }
-    m_buffer.close();
+    QMetaObject::invokeMethod(m_streamer, &SoundStreamer::takeRequest, Qt::QueuedConnection);
 }
 
 SoundPlayer &soundPlayer()

@@ -26,8 +26,12 @@ start_window() {
 # the top left corner of its canvas (585 x 439 at 219, 160) on the screen.
 start_drawing() {
     start_program "$1"
-    eventually start_window || fail "no start window: $(cat "$WORK/$1.log")"
-    wmctrl -i -c "$SW" 2>/dev/null
+    # The start window closes itself after 2.5 s: a busy machine may show the drawing window
+    # before the test has seen it.
+    drawing_shown() { xdotool search --onlyvisible --name '^Malvora V$' >/dev/null 2>&1; }
+    start_or_drawing() { start_window || drawing_shown; }
+    eventually start_or_drawing || fail "no start window: $(cat "$WORK/$1.log")"
+    start_window && wmctrl -i -c "$SW" 2>/dev/null
     DRAW=$(wait_window "Malvora V") || fail "the drawing window did not appear"
     eventually window_sized "$DRAW" 829 624 || fail "the drawing window is ${WIDTH}x$HEIGHT"
     CX=$((X + 219)) CY=$((Y + 160))
@@ -159,7 +163,11 @@ for round in $(seq 1 30); do
     fi
     kill -9 $APP
     half_written && torn=$((torn + 1))
-    kill $LOOP
+    # The loop's stroke under way (its xdotool) ends with it: left running, it would go on
+    # drawing into the next start's canvas, a stroke cut in two.
+    kill -STOP $LOOP
+    pkill -KILL -P $LOOP
+    kill -KILL $LOOP
     wait $LOOP 2>/dev/null
     wait_exit $APP
     xdotool mouseup 1

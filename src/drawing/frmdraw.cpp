@@ -1,7 +1,9 @@
 #include "drawing/frmdraw.h"
 
 #include "app/allgemein.h"
+#include "app/commandline.h"
 #include "app/playwav.h"
+#include "app/systemsettings.h"
 #include "base/artcolors.h"
 #include "base/opaquepicture.h"
 #include "base/procedure.h"
@@ -94,6 +96,9 @@ frmDraw::frmDraw()
     m_lblCopyright->hide();
 
     buildPanel();
+    m_commands->applyClassroom();
+    if (SystemSettings::classroom().fullScreen || CommandLine::options().fullScreen)
+        setWindowState(windowState() | Qt::WindowFullScreen);
     m_mnuHelp = new HelpMenu(this);
     ToolbarShortcuts::install(*this);
     linkLessonWindow();
@@ -281,6 +286,8 @@ void frmDraw::Form_Resize()
 
 void frmDraw::switchFullScreen()
 {
+    if (SystemSettings::classroom().fullScreen && isFullScreen())
+        return; // a classroom's window stays full screen
     setWindowState(windowState() ^ Qt::WindowFullScreen);
 }
 
@@ -301,6 +308,10 @@ void frmDraw::changeEvent(QEvent *event)
         }
         m_clearPending = true;
         clearWhenSettled();
+        // A window manager's own key may take a classroom's window out of full screen.
+        if (SystemSettings::classroom().fullScreen && !isFullScreen() && isVisible())
+            QTimer::singleShot(0, this,
+                               [this] { setWindowState(windowState() | Qt::WindowFullScreen); });
     }
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
         // The floating windows stay above this one whatever came between: a dialog, a
@@ -346,6 +357,9 @@ void frmDraw::closeEvent(QCloseEvent *event)
         return;
     }
     event->ignore();
+    // In a classroom only the end button, with the teacher's PIN, ends the program.
+    if (SystemSettings::classroom().noEnd)
+        return;
     if (!m_commands->askToEnd())
         return;
     m_closing = true;

@@ -122,8 +122,10 @@ void frmPreview::Form_Load()
     proc.step(10, [this] { m_vbeButton[0]->setEnabled(false); });
     proc.step(20, [this] {
         m_filPics->setPattern(QStringLiteral("*.bmp"));
-        // A shared copy makes the user's pictures folder at the first save.
-        m_filPics->setMissingIsEmpty(ProgramFolders::isShared());
+        // A shared copy, and a school's folder, make the user's pictures folder at the first
+        // save.
+        m_filPics->setMissingIsEmpty(ProgramFolders::isShared() ||
+                                     ProgramFolders::picturesFolderChosen());
         m_filPics->setPath(picturesFolder());
     });
     proc.step(30, [this] { loadLesson(); });

@@ -31,6 +31,16 @@ start_drawing() {
     DRAW=$(wait_window "Malvora V") || fail "the drawing window did not appear"
     eventually window_sized "$DRAW" 829 624 || fail "the drawing window is ${WIDTH}x$HEIGHT"
     CX=$((X + 219)) CY=$((Y + 160))
+    # On a busy machine the start window may still lie over the canvas, or the drawing window
+    # not be painted yet: the pointer would then draw on nothing, and the root window's black
+    # would pass for a stroke. Its canvas's golden frame shows once it is on the screen.
+    start_gone() { ! start_window; }
+    eventually start_gone || fail "the start window stayed"
+    framed() {
+        import -window root "$WORK/framed.png" &&
+            [ "$(pixel "$WORK/framed.png" $((CX - 2)) $((CY + 100)))" = 222,191,120 ]
+    }
+    eventually framed || fail "the drawing window's canvas is not on the screen"
 }
 CANVAS_SIZE=585x439
 # The canvas from a fresh screenshot, into $WORK/$1.png.

@@ -1,5 +1,6 @@
 #include "app/allgemein.h"
 #include "app/startup.h"
+#include "drawing/penmode.h"
 #include "start/startwindows.h"
 
 #include <QApplication>
@@ -34,6 +35,7 @@ int main(int argc, char *argv[])
     if (platformChosen)
         qunsetenv("QT_QPA_PLATFORM");
     prepareApplication(app);
+    PenModes::takeCommandLine(app.arguments());
     // The start window shows the drawing window when it closes.
     Allgemein::Main(startWindows());
     return app.exec();

@@ -17,6 +17,7 @@
 
 class DrawingCanvas;
 class HelpMenu;
+class PenInput;
 class QLabel;
 class QTimer;
 class RecoveryCopy;
@@ -40,6 +41,8 @@ public:
     QLabel *lblCopyright() const { return m_lblCopyright; }
     ToolbarCommands &commands() const { return *m_commands; }
     qint16 DrawActive() const { return m_drawActive; }
+    // The pen mode and the keyboard pen (peninput.h).
+    PenInput &pen() const { return *m_pen; }
 
     qint16 MarginLeft = 0;
     qint16 MarginRight = 0;
@@ -114,6 +117,7 @@ private:
     void showWaitingWindows();
 
     DrawingCanvas *m_picBild = nullptr;
+    PenInput *m_pen = nullptr; // a child of the canvas
     QImage m_picOld;
     std::unique_ptr<ToolbarCommands> m_commands;
     std::unique_ptr<RecoveryCopy> m_recovery;

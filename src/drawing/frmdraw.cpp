@@ -94,6 +94,7 @@ frmDraw::frmDraw()
         m_imgLogo[i] = new QLabel(this);
         m_imgLogo[i]->setPixmap(QPixmap(QStringLiteral(":/art/logo%1.jpg").arg(i)));
         m_imgLogo[i]->resize(kLogoSize.toSize());
+        m_imgLogo[i]->setAccessibleName(QStringLiteral("Malvora"));
         m_imgLogo[i]->hide();
     }
     m_imgLogo[LangIndex == 0 ? 0 : 1]->setVisible(!m_imgLogo[0]->pixmap().isNull());

@@ -122,6 +122,62 @@ private Q_SLOTS:
         QCOMPARE(tour(int(backward.size()), Qt::ShiftModifier), backward);
     }
 
+    static int blackPixels(QWidget *w)
+    {
+        const QImage image = w->grab().toImage();
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += image.pixelColor(x, y) == QColor(Qt::black);
+        return n;
+    }
+
+    void theFocusMarkShowsOnlyOnceTheKeyboardIsUsed()
+    {
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form));
+        vbeButton *save = m_form->button(ToolButton::Save);
+        vbeButton *palette = m_form->button(ToolButton::Palette);
+        const int saveUnfocused = blackPixels(save);
+        const int paletteUnfocused = blackPixels(palette);
+        // A mouse user's window: a button given the focus otherwise than by the keyboard looks
+        // as designed.
+        QTest::mousePress(canvas(), Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseRelease(canvas(), Qt::LeftButton, {}, QPoint(5, 5));
+        save->setFocus(Qt::OtherFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), save);
+        QCOMPARE(blackPixels(save), saveUnfocused);
+        QCOMPARE(m_form->findChild<QLabel *>(QString(), Qt::FindDirectChildrenOnly)
+                     ->palette()
+                     .color(QPalette::Window),
+                 QColor(222, 191, 120));
+        key(Qt::Key_Tab); // the keyboard: Save to Palette, marked
+        QCOMPARE(QApplication::focusWidget(), palette);
+        QVERIFY(blackPixels(palette) > paletteUnfocused + 20);
+        canvas()->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), canvas());
+        // The canvas's mark is its frame.
+        bool darkFrame = false;
+        for (QLabel *l : m_form->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly))
+            darkFrame |= l->geometry().contains(canvas()->geometry()) &&
+                         l->palette().color(QPalette::Window) == QColor(Qt::black);
+        QVERIFY(darkFrame);
+    }
+
+    void f6GoesFromWindowToWindow()
+    {
+        frmPreview *lessons = frmPreview::load();
+        lessons->show();
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form));
+        QTest::keyClick(m_form, Qt::Key_F6);
+        QTRY_COMPARE(QApplication::activeWindow(), lessons);
+        // From the lesson window's preview, Tab reaches its buttons.
+        QVERIFY(lessons->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+        QTRY_VERIFY(QApplication::activeWindow() != lessons);
+    }
+
     void spaceAndEnterPressTheFocusedButton()
     {
         m_form->activateWindow();

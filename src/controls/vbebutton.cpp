@@ -108,7 +108,7 @@ void vbeButton::paintEvent(QPaintEvent *)
         p.drawText(textRect, Qt::AlignCenter, text());
     }
     if (FocusMark::shown(this)) {
-        p.setPen(QPen(face.darker(220), 1, Qt::DotLine));
-        p.drawRect(r.adjusted(3, 3, -4, -4));
+        p.setPen(QPen(Qt::black, 2, Qt::DotLine));
+        p.drawRect(r.adjusted(4, 4, -4, -4));
     }
 }

@@ -85,6 +85,7 @@ frmDraw::frmDraw()
     // the keyboard pen uses go to it, and no button is pressed by a stray Space.
     m_picBild->setFocusPolicy(Qt::StrongFocus);
     m_picBild->setFocus();
+    m_picBild->installEventFilter(this);
     Accessibility::install();
     Accessibility::nameBy(m_picBild, [] {
         return AccessibleTexts::text(AccessibleTexts::Phrase::Canvas, Allgemein::LangIndex);

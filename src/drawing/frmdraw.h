@@ -67,6 +67,8 @@ public:
     void Form_Resize();
     // Full screen and back (F11); the layout pass fills whatever the window gets.
     void switchFullScreen();
+    // Makes the next of this window and the floating windows shown the active one (F6).
+    void activateNextWindow();
     // This window on the screen as the floating windows place themselves by it, with the
     // floating windows other than `except`.
     WindowPlace::Surroundings surroundings(const QWidget *except) const;

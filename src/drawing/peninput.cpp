@@ -2,6 +2,8 @@
 
 #include "drawing/drawingcanvas.h"
 
+#include "controls/focusmark.h"
+
 #include <QKeyEvent>
 #include <QPainter>
 
@@ -103,6 +105,7 @@ bool PenInput::eventFilter(QObject *watched, QEvent *event)
 
 bool PenInput::key(QKeyEvent *event)
 {
+    FocusMark::keyboardUsed() = true;
     const qreal step = event->modifiers() & Qt::ShiftModifier ? kShiftStep : kStep;
     switch (event->key()) {
     case Qt::Key_Left:

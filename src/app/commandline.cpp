@@ -80,6 +80,11 @@ std::optional<int> parse(const QStringList &arguments, QTextStream &in, QTextStr
                                     QStringLiteral("n"));
     const QCommandLineOption full(QStringLiteral("fullscreen"),
                                   QStringLiteral("Open the drawing window full screen."));
+    const QCommandLineOption pen(
+        QStringLiteral("pen"),
+        QStringLiteral("Draw with a held button (held), click to start and end (sticky), or the "
+                       "arrow keys and Space (keys)."),
+        QStringLiteral("mode"));
     const QCommandLineOption hashPin(
         QStringLiteral("hash-pin"),
         QStringLiteral("Read a PIN from standard input and print its hash for EndPin."));
@@ -87,7 +92,7 @@ std::optional<int> parse(const QStringList &arguments, QTextStream &in, QTextStr
                                   QStringLiteral("Show this help and end."));
     const QCommandLineOption versionOption({QStringLiteral("v"), QStringLiteral("version")},
                                            QStringLiteral("Show the version and end."));
-    parser.addOptions({lesson, full, hashPin, help, versionOption});
+    parser.addOptions({lesson, full, pen, hashPin, help, versionOption});
     for (const char *name : kQtValueOptions) {
         QCommandLineOption qt(QString::fromLatin1(name), QString(), QStringLiteral("value"));
         qt.setFlags(QCommandLineOption::HiddenFromHelp);
@@ -114,6 +119,9 @@ std::optional<int> parse(const QStringList &arguments, QTextStream &in, QTextStr
                "Options:\n"
                "  --lesson <n>   start on lesson n, 1 to 42\n"
                "  --fullscreen   open the drawing window full screen\n"
+               "  --pen <mode>   held (the default), sticky (a click starts a line, the next\n"
+               "                 ends it) or keys (the arrow keys move the pen, Space puts it\n"
+               "                 down and lifts it)\n"
                "  --hash-pin     read a PIN from standard input and print its hash, the value\n"
                "                 of EndPin in /etc/malvora/malvora.ini\n"
                "  -h, --help     show this help and end\n"
@@ -129,6 +137,8 @@ std::optional<int> parse(const QStringList &arguments, QTextStream &in, QTextStr
         return hashPinFromInput(in, out, err);
     Options options;
     options.fullScreen = parser.isSet(full);
+    if (parser.isSet(pen))
+        options.pen = parser.value(pen);
     if (parser.isSet(lesson)) {
         bool ok = false;
         const int n = parser.value(lesson).toInt(&ok);

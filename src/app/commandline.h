@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QString>
 #include <QStringList>
 #include <optional>
 
 class QTextStream;
 
-// The program's command line: --lesson N, --fullscreen, --hash-pin, --help, --version. It is
+// The program's command line: --lesson N, --fullscreen, --pen MODE, --hash-pin, --help,
+// --version. It is
 // read before the application connects to a display, so that --help, --version, --hash-pin
 // and a mistake in the line need none. The options Qt itself takes (-platform, -display …) are
 // let through to it.
@@ -15,6 +17,7 @@ struct Options
 {
     std::optional<qint16> lesson; // the lesson to start on
     bool fullScreen = false;      // the drawing window opens full screen (F11 leaves it)
+    std::optional<QString> pen;   // how the pen draws (PenModes), over the setting
 };
 
 // Reads `arguments` (the program's name first). Returns the exit status when the program is to

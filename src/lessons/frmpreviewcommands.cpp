@@ -159,6 +159,8 @@ void frmPreview::showFilePanel()
     if (previewed)
         showStep(stepNumber);
     m_filPics->refresh();
+    // The child picks a drawing from the list next: the keyboard is there when the window is.
+    m_filPics->setFocus(Qt::OtherFocusReason);
 }
 
 void frmPreview::filPics_Click()

@@ -71,6 +71,19 @@ malvora_install_layout(malvora malvora malvora . COMPONENT user EXCLUDE_FROM_ALL
 install(DIRECTORY DESTINATION malvora/pics
     DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE COMPONENT user EXCLUDE_FROM_ALL)
 
+# The machine's settings file, every key commented out: /etc/malvora under the /usr prefix,
+# <prefix>/etc/malvora under another, as the program looks for it. The prefix is the install's,
+# known only when it runs. The package marks it a configuration file (cmake/Package.cmake).
+install(CODE "
+    if(CMAKE_INSTALL_PREFIX STREQUAL \"/usr\")
+        set(malvora_etc /etc/malvora)
+    else()
+        set(malvora_etc \"\${CMAKE_INSTALL_PREFIX}/etc/malvora\")
+    endif()
+    file(INSTALL \"${CMAKE_SOURCE_DIR}/packaging/malvora.ini\" DESTINATION \"\${malvora_etc}\"
+        FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+    " COMPONENT program)
+
 # The manual page and the documents every package carries, compressed as Debian wants them:
 # the most, and without a time stamp, so that the same sources give the same bytes.
 set(malvora_doc_dir ${CMAKE_BINARY_DIR}/packaging)

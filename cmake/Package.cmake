@@ -40,4 +40,8 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 
+# The machine's settings file is the administrator's: an upgrade keeps what was changed in it.
+file(WRITE ${CMAKE_BINARY_DIR}/packaging/conffiles "/etc/malvora/malvora.ini\n")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_BINARY_DIR}/packaging/conffiles)
+
 include(CPack)

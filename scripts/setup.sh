@@ -11,6 +11,7 @@ packages=(
 test_packages=(
     libbenchmark-dev libxtst-dev
     xvfb xauth xdotool wmctrl x11-utils imagemagick openbox dbus-daemon
+    at-spi2-core python3-pyatspi
     weston xwayland qt6-wayland
     pulseaudio pulseaudio-utils
     cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils

@@ -1,8 +1,12 @@
 #include "app/allgemein.h"
+#include "app/commandline.h"
 #include "app/startup.h"
 #include "start/startwindows.h"
 
 #include <QApplication>
+#include <QTextStream>
+
+#include <cstdio>
 
 namespace {
 
@@ -27,6 +31,15 @@ bool choosePlatform()
 
 int main(int argc, char *argv[])
 {
+    {
+        // Read before a display is needed: --help, --hash-pin and a mistake need none.
+        QStringList arguments;
+        for (int i = 0; i < argc; ++i)
+            arguments.append(QString::fromLocal8Bit(argv[i]));
+        QTextStream in(stdin), out(stdout), err(stderr);
+        if (const std::optional<int> status = CommandLine::parse(arguments, in, out, err))
+            return *status;
+    }
     const bool platformChosen = choosePlatform();
     expectDisplay();
     QApplication app(argc, argv);
@@ -34,6 +47,7 @@ int main(int argc, char *argv[])
     if (platformChosen)
         qunsetenv("QT_QPA_PLATFORM");
     prepareApplication(app);
+    applySystemSettings();
     // The start window shows the drawing window when it closes.
     Allgemein::Main(startWindows());
     return app.exec();

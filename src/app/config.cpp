@@ -1,7 +1,9 @@
 #include "app/config.h"
 
 #include "app/allgemein.h"
+#include "app/commandline.h"
 #include "app/conversions.h"
+#include "app/systemsettings.h"
 #include "base/procedure.h"
 #include "platform/settingsstore.h"
 
@@ -47,11 +49,19 @@ void readOption(T &variable, const char *key, T defaultValue, Convert convert)
 
 QString GetOption(const QString &key, const QString &defaultValue)
 {
-    return SettingsStore::GetSetting(QString::fromLatin1(kAppTitle), kSection, key, defaultValue);
+    // A locked value is the machine's, whatever the user's file says; one of the machine's
+    // defaults stands in for the program's where the user's file holds none.
+    if (const std::optional<QString> locked = SystemSettings::lockedOption(key))
+        return locked->isEmpty() ? defaultValue : *locked;
+    const QString fallback = SystemSettings::defaultOption(key).value_or(defaultValue);
+    return SettingsStore::GetSetting(QString::fromLatin1(kAppTitle), kSection, key, fallback);
 }
 
 void SaveOption(const QString &key, const QString &value)
 {
+    // The user's file never takes a locked value: it would stand there once the lock is gone.
+    if (SystemSettings::lockedOption(key))
+        return;
     SettingsStore::SaveSetting(QString::fromLatin1(kAppTitle), kSection, key, value);
 }
 
@@ -82,6 +92,13 @@ void LoadConfig()
     proc.step(50, [] { readOption(sizeFlag, "PSize", kTrue, toBool16); });
     proc.step(60, [] { readOption(PaletteShown, "CShow", kTrue, toBool16); });
     proc.step(70, [] { readOption(gridFlag, "Gitter", kTrue, toBool16); });
+    // The command line's lesson, unless the lesson is locked; always one the machine offers.
+    proc.step(75, [] {
+        if (const auto lesson = CommandLine::options().lesson;
+            lesson && !SystemSettings::lockedOption(QStringLiteral("Image")))
+            lessonNumber = *lesson;
+        lessonNumber = SystemSettings::offeredLesson(lessonNumber);
+    });
 }
 
 void SaveConfig()

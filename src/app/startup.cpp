@@ -3,11 +3,14 @@
 
 #include "app/allgemein.h"
 #include "app/config.h"
+#include "app/systemsettings.h"
 #include "base/forms.h"
 #include "base/procedure.h"
 #include "errors/errptnr.h"
+#include "platform/desktop.h"
 #include "platform/endsignals.h"
 #include "platform/instanceguard.h"
+#include "platform/programfolders.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -74,6 +77,29 @@ void whileConnecting(QtMsgType type, const QMessageLogContext &context, const QS
 }
 
 } // namespace
+
+void applySystemSettings()
+{
+    const QString path = ProgramFolders::systemSettingsFile();
+    SystemSettings::load(path);
+    const SystemSettings::Classroom &rules = SystemSettings::classroom();
+    Desktop::setWebAllowed(!rules.noWeb);
+    if (rules.pictures.isEmpty())
+        return;
+    QString why;
+    const QString folder = ProgramFolders::expandPicturesPattern(
+        rules.pictures, ProgramFolders::userName(), ProgramFolders::homeFolder(), &why);
+    if (!folder.isEmpty() && !ProgramFolders::isUsersOwnOrMissing(folder))
+        why = QStringLiteral("%1 is not the user's own folder").arg(folder);
+    if (why.isEmpty()) {
+        ProgramFolders::setPicturesFolder(folder);
+        return;
+    }
+    const QByteArray line = "malvora: " + path.toUtf8() + ": Pictures=" + rules.pictures.toUtf8() +
+                            " is refused (" + why.toUtf8() +
+                            "); the drawings go to the usual pictures folder\n";
+    std::fputs(line.constData(), stderr);
+}
 
 void setKeepAtOutsideEnd(std::function<void()> keep)
 {

@@ -18,13 +18,6 @@ namespace {
 
 const qint32 kDefaultBackColor = qint32(0x8000000F);
 
-qint16 shiftOf(Qt::KeyboardModifiers modifiers)
-{
-    return qint16((modifiers & Qt::ShiftModifier ? 1 : 0) |
-                  (modifiers & Qt::ControlModifier ? 2 : 0) |
-                  (modifiers & Qt::AltModifier ? 4 : 0));
-}
-
 int pixel(double v)
 {
     return int(roundHalfEven(v));
@@ -36,6 +29,7 @@ cpvSlider::cpvSlider(QWidget *parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_StaticContents);
+    setFocusPolicy(Qt::StrongFocus);
     if (const QScreen *s = screen()) {
         m_twipsPerPixelX = WindowPlace::twipsPerPixel(s, Qt::Horizontal);
         m_twipsPerPixelY = WindowPlace::twipsPerPixel(s, Qt::Vertical);
@@ -167,6 +161,7 @@ void cpvSlider::setValue(qint32 value)
     proc.step(50, [this] { Refresh(); });
     proc.step(60, [this] { m_oldValue = m_value; });
     proc.step(70, [this] { Q_EMIT ValueChanged(); });
+    tellValue();
     proc.step(80, [this] {
         if (m_value == m_max)
             Q_EMIT ArrivedLast();
@@ -361,43 +356,4 @@ void cpvSlider::UserControl_MouseUp(Qt::MouseButton button, qint16 shift, QPoint
             Q_EMIT MouseUp(shift);
     });
     proc.step(30, [this] { m_dragging = false; });
-}
-
-void cpvSlider::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    if (m_surface.isNull())
-        p.fillRect(rect(), colorFromVb(m_backColor));
-    else
-        p.drawImage(QPoint(0, 0), m_surface);
-}
-
-void cpvSlider::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    UserControl_Resize();
-}
-
-void cpvSlider::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    Refresh();
-}
-
-void cpvSlider::mousePressEvent(QMouseEvent *event)
-{
-    UserControl_MouseDown(event->button(), shiftOf(event->modifiers()), event->position());
-    event->accept();
-}
-
-void cpvSlider::mouseMoveEvent(QMouseEvent *event)
-{
-    UserControl_MouseMove(event->position());
-    event->accept();
-}
-
-void cpvSlider::mouseReleaseEvent(QMouseEvent *event)
-{
-    UserControl_MouseUp(event->button(), shiftOf(event->modifiers()), event->position());
-    event->accept();
 }

@@ -72,6 +72,9 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void UserControl_InitProperties();
@@ -84,6 +87,7 @@ private:
     qint32 GetValue();
     void placeKnob(); // the placement rule along the rail of the current orientation
     void setKnobPicture(const QImage &picture);
+    void tellValue(); // to assistive technology
 
     bool m_enabled = true;
     qint32 m_backColor = qint32(0x8000000F);

@@ -1,6 +1,11 @@
 #include "controls/languageflag.h"
 
+#include "controls/focusmark.h"
+
+#include <QKeyEvent>
+
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
 
 LanguageFlag::LanguageFlag(int index, QWidget *parent) : QLabel(parent), m_index(index)
@@ -10,6 +15,9 @@ LanguageFlag::LanguageFlag(int index, QWidget *parent) : QLabel(parent), m_index
     setScaledContents(true);
     setPixmap(QPixmap(QStringLiteral(":/art/flag%1.png").arg(index)));
     setToolTip(tipOf(index));
+    // The language's own name in every language, as its tooltip.
+    setAccessibleName(tipOf(index));
+    setFocusPolicy(Qt::TabFocus);
 }
 
 QString LanguageFlag::tipOf(int index)
@@ -21,6 +29,7 @@ QString LanguageFlag::tipOf(int index)
 
 void LanguageFlag::mousePressEvent(QMouseEvent *event)
 {
+    FocusMark::keyboardUsed() = false;
     m_pressed = event->button() == Qt::LeftButton;
     event->accept();
 }
@@ -34,4 +43,36 @@ void LanguageFlag::mouseReleaseEvent(QMouseEvent *event)
     event->accept();
     if (click)
         Q_EMIT Click(m_index);
+}
+
+void LanguageFlag::keyPressEvent(QKeyEvent *event)
+{
+    FocusMark::keyboardUsed() = true;
+    const int key = event->key();
+    if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) &&
+        !event->isAutoRepeat()) {
+        event->accept();
+        click();
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+void LanguageFlag::focusInEvent(QFocusEvent *event)
+{
+    FocusMark::focusIn(event);
+    QLabel::focusInEvent(event);
+}
+
+void LanguageFlag::paintEvent(QPaintEvent *event)
+{
+    QLabel::paintEvent(event);
+    if (!FocusMark::shown(this))
+        return;
+    // Black and white, so that it shows on every flag.
+    QPainter p(this);
+    p.setPen(QPen(Qt::white, 2));
+    p.drawRect(rect().adjusted(1, 1, -1, -1));
+    p.setPen(QPen(Qt::black, 1, Qt::DotLine));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
 }

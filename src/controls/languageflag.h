@@ -17,12 +17,18 @@ public:
     static constexpr int kIndexes[6] = {0, 1, 2, 3, 4, 6};
     static QString tipOf(int index);
 
+    // The flag's click, from the keyboard or assistive technology.
+    void click() { Q_EMIT Click(m_index); }
+
 Q_SIGNALS:
     void Click(int index);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     int m_index;

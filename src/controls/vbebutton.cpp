@@ -1,13 +1,17 @@
 #include "controls/vbebutton.h"
 
 #include "controls/drawedge.h"
+#include "controls/focusmark.h"
+
+#include <QKeyEvent>
 
 #include <QPainter>
 
 vbeButton::vbeButton(int index, QWidget *parent) : QAbstractButton(parent), m_index(index)
 {
     setFont(symbolFont());
-    setFocusPolicy(Qt::NoFocus);
+    // Reached with Tab, not taken by a click: a click leaves the focus where the child drew.
+    setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_Hover);
     resize(sizeHint());
     connect(this, &QAbstractButton::clicked, this, [this] { Q_EMIT Click(m_index); });
@@ -49,6 +53,31 @@ void vbeButton::leaveEvent(QEvent *event)
     QAbstractButton::leaveEvent(event);
 }
 
+void vbeButton::keyPressEvent(QKeyEvent *event)
+{
+    FocusMark::keyboardUsed() = true;
+    // Space presses the button as Qt's buttons do; Enter presses it too.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        !event->isAutoRepeat()) {
+        event->accept();
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
+void vbeButton::focusInEvent(QFocusEvent *event)
+{
+    FocusMark::focusIn(event);
+    QAbstractButton::focusInEvent(event);
+}
+
+void vbeButton::mousePressEvent(QMouseEvent *event)
+{
+    FocusMark::keyboardUsed() = false;
+    QAbstractButton::mousePressEvent(event);
+}
+
 void vbeButton::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
@@ -78,8 +107,8 @@ void vbeButton::paintEvent(QPaintEvent *)
         p.setPen(disabledCaptionColor());
         p.drawText(textRect, Qt::AlignCenter, text());
     }
-    if (hasFocus()) {
-        p.setPen(QPen(face.darker(220), 1, Qt::DotLine));
-        p.drawRect(r.adjusted(3, 3, -4, -4));
+    if (FocusMark::shown(this)) {
+        p.setPen(QPen(Qt::black, 2, Qt::DotLine));
+        p.drawRect(r.adjusted(4, 4, -4, -4));
     }
 }

@@ -4,11 +4,15 @@
 
 #include "app/allgemein.h"
 #include "app/config.h"
+#include "base/artcolors.h"
+#include "controls/focusmark.h"
 #include "controls/windowmover.h"
+#include "drawing/drawingcanvas.h"
 #include "drawing/drawlayout.h"
 #include "drawing/toolbarpanel.h"
 #include "lessons/lessonlayout.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -137,6 +141,18 @@ QList<QWidget *> frmDraw::floatingWindows() const
         if (w->isWindow() && WindowMover::of(w))
             windows << w;
     return windows;
+}
+
+void frmDraw::activateNextWindow()
+{
+    QList<QWidget *> windows{this};
+    for (QWidget *w : floatingWindows())
+        if (w->isVisible())
+            windows << w;
+    const qsizetype at = windows.indexOf(QApplication::activeWindow());
+    QWidget *next = windows[(at + 1) % windows.size()];
+    next->raise();
+    next->activateWindow();
 }
 
 // A change of state (maximised, full screen and back) is reported in parts: the new size may
@@ -269,6 +285,26 @@ void frmDraw::showOwned(QWidget *window)
 
 bool frmDraw::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_picBild) {
+        // The canvas's focus mark is its frame, dark while the keyboard is on the canvas.
+        const QEvent::Type type = event->type();
+        if (type == QEvent::FocusIn)
+            FocusMark::focusIn(static_cast<QFocusEvent *>(event));
+        if (type == QEvent::MouseButtonPress)
+            FocusMark::keyboardUsed() = false;
+        if (type == QEvent::FocusIn || type == QEvent::FocusOut ||
+            type == QEvent::MouseButtonPress) {
+            const QColor shown(type != QEvent::FocusOut && FocusMark::shown(m_picBild)
+                                   ? QColor(Qt::black)
+                                   : QColor(ArtColors::kGold));
+            QPalette frame = m_lblRahmen->palette();
+            if (frame.color(QPalette::Window) != shown) {
+                frame.setColor(QPalette::Window, shown);
+                m_lblRahmen->setPalette(frame);
+            }
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     if (watched == windowHandle() && event->type() == QEvent::Expose &&
         windowHandle()->isExposed()) {
         // Every event of the window passes through here, each mouse move of a stroke among

@@ -1,6 +1,8 @@
 // The drawing window's texts in the current language, its logo, and the language flags.
 #include "drawing/frmdraw.h"
 
+#include "app/accessibility.h"
+#include "app/accessibletexts.h"
 #include "app/allgemein.h"
 #include "app/config.h"
 #include "app/getlang.h"
@@ -8,7 +10,9 @@
 #include "app/playwav.h"
 #include "base/procedure.h"
 #include "controls/vbebutton.h"
+#include "drawing/drawingcanvas.h"
 #include "drawing/helpmenu.h"
+#include "drawing/peninput.h"
 #include "lessons/frmpreview.h"
 
 #include <QAction>
@@ -37,6 +41,14 @@ void frmDraw::Sprache()
         m_imgLogo[0]->setVisible(german);
         m_imgLogo[1]->setVisible(!german);
     });
+    proc.step(50, [&] {
+        // How the keyboard pen is used, read with the canvas's name.
+        m_picBild->setAccessibleDescription(
+            m_pen->mode() == PenMode::Keys
+                ? AccessibleTexts::text(AccessibleTexts::Phrase::CanvasKeys, Allgemein::LangIndex)
+                : QString());
+    });
+    proc.step(60, [&] { Accessibility::namesChanged(); });
 }
 
 // The lesson window's tooltips change with this window's texts; the lesson window loads here if

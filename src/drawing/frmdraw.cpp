@@ -1,7 +1,11 @@
 #include "drawing/frmdraw.h"
 
+#include "app/accessibility.h"
+#include "app/accessibletexts.h"
 #include "app/allgemein.h"
+#include "app/commandline.h"
 #include "app/playwav.h"
+#include "app/systemsettings.h"
 #include "base/artcolors.h"
 #include "base/opaquepicture.h"
 #include "base/procedure.h"
@@ -13,6 +17,7 @@
 #include "drawing/drawlayout.h"
 #include "drawing/helpmenu.h"
 #include "drawing/pencilcursor.h"
+#include "drawing/peninput.h"
 #include "drawing/recoverycopy.h"
 #include "drawing/toolbarcommands.h"
 #include "drawing/toolbarpanel.h"
@@ -71,14 +76,28 @@ frmDraw::frmDraw()
     m_lblRahmen->setPalette(frame);
 
     m_picBild = new DrawingCanvas(this);
-    connect(m_picBild, &DrawingCanvas::mousePressed, this, &frmDraw::picBild_MouseDown);
-    connect(m_picBild, &DrawingCanvas::mouseMoved, this, &frmDraw::picBild_MouseMove);
-    connect(m_picBild, &DrawingCanvas::mouseReleased, this, &frmDraw::picBild_MouseUp);
+    m_pen = new PenInput(m_picBild, {[this](QPointF at) { picBild_MouseDown(at); },
+                                     [this](QPointF at) { picBild_MouseMove(at); },
+                                     [this](QPointF at) { picBild_MouseUp(at); },
+                                     [this] { return m_drawActive == 1; }});
+    connect(m_picBild, &DrawingCanvas::mousePressed, m_pen, &PenInput::pressed);
+    connect(m_picBild, &DrawingCanvas::mouseMoved, m_pen, &PenInput::moved);
+    connect(m_picBild, &DrawingCanvas::mouseReleased, m_pen, &PenInput::released);
+    // The canvas is the first stop of Tab and has the focus when the window opens: the keys
+    // the keyboard pen uses go to it, and no button is pressed by a stray Space.
+    m_picBild->setFocusPolicy(Qt::StrongFocus);
+    m_picBild->setFocus();
+    m_picBild->installEventFilter(this);
+    Accessibility::install();
+    Accessibility::nameBy(m_picBild, [] {
+        return AccessibleTexts::text(AccessibleTexts::Phrase::Canvas, Allgemein::LangIndex);
+    });
 
     for (int i = 0; i < 2; ++i) {
         m_imgLogo[i] = new QLabel(this);
         m_imgLogo[i]->setPixmap(QPixmap(QStringLiteral(":/art/logo%1.jpg").arg(i)));
         m_imgLogo[i]->resize(kLogoSize.toSize());
+        m_imgLogo[i]->setAccessibleName(QStringLiteral("Malvora"));
         m_imgLogo[i]->hide();
     }
     m_imgLogo[LangIndex == 0 ? 0 : 1]->setVisible(!m_imgLogo[0]->pixmap().isNull());
@@ -94,6 +113,9 @@ frmDraw::frmDraw()
     m_lblCopyright->hide();
 
     buildPanel();
+    m_commands->applyClassroom();
+    if (SystemSettings::classroom().fullScreen || CommandLine::options().fullScreen)
+        setWindowState(windowState() | Qt::WindowFullScreen);
     m_mnuHelp = new HelpMenu(this);
     ToolbarShortcuts::install(*this);
     linkLessonWindow();
@@ -176,6 +198,7 @@ void frmDraw::Form_Load()
     proc.step(70, [this] { m_picBild->setPenColor(colorFromVb(PenColor)); });
     proc.step(80, [this] { m_picBild->setPenWidth(PenWidth); });
     proc.step(90, [] { setStartPointer(Qt::ArrowCursor); });
+    proc.step(100, [this] { m_pen->setMode(PenModes::chosen()); });
 }
 
 void frmDraw::measureMarginsOnce()
@@ -281,6 +304,8 @@ void frmDraw::Form_Resize()
 
 void frmDraw::switchFullScreen()
 {
+    if (SystemSettings::classroom().fullScreen && isFullScreen())
+        return; // a classroom's window stays full screen
     setWindowState(windowState() ^ Qt::WindowFullScreen);
 }
 
@@ -301,6 +326,10 @@ void frmDraw::changeEvent(QEvent *event)
         }
         m_clearPending = true;
         clearWhenSettled();
+        // A window manager's own key may take a classroom's window out of full screen.
+        if (SystemSettings::classroom().fullScreen && !isFullScreen() && isVisible())
+            QTimer::singleShot(0, this,
+                               [this] { setWindowState(windowState() | Qt::WindowFullScreen); });
     }
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
         // The floating windows stay above this one whatever came between: a dialog, a
@@ -346,6 +375,9 @@ void frmDraw::closeEvent(QCloseEvent *event)
         return;
     }
     event->ignore();
+    // In a classroom only the end button, with the teacher's PIN, ends the program.
+    if (SystemSettings::classroom().noEnd)
+        return;
     if (!m_commands->askToEnd())
         return;
     m_closing = true;

@@ -17,6 +17,7 @@
 
 class DrawingCanvas;
 class HelpMenu;
+class PenInput;
 class QLabel;
 class QTimer;
 class RecoveryCopy;
@@ -40,6 +41,8 @@ public:
     QLabel *lblCopyright() const { return m_lblCopyright; }
     ToolbarCommands &commands() const { return *m_commands; }
     qint16 DrawActive() const { return m_drawActive; }
+    // The pen mode and the keyboard pen (peninput.h).
+    PenInput &pen() const { return *m_pen; }
 
     qint16 MarginLeft = 0;
     qint16 MarginRight = 0;
@@ -64,6 +67,8 @@ public:
     void Form_Resize();
     // Full screen and back (F11); the layout pass fills whatever the window gets.
     void switchFullScreen();
+    // Makes the next of this window and the floating windows shown the active one (F6).
+    void activateNextWindow();
     // This window on the screen as the floating windows place themselves by it, with the
     // floating windows other than `except`.
     WindowPlace::Surroundings surroundings(const QWidget *except) const;
@@ -114,6 +119,7 @@ private:
     void showWaitingWindows();
 
     DrawingCanvas *m_picBild = nullptr;
+    PenInput *m_pen = nullptr; // a child of the canvas
     QImage m_picOld;
     std::unique_ptr<ToolbarCommands> m_commands;
     std::unique_ptr<RecoveryCopy> m_recovery;

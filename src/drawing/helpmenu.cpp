@@ -24,6 +24,7 @@ HelpMenu::HelpMenu(QWidget *owner) : QMenu(owner), m_owner(owner)
     addSeparator();
     m_mnuEmail = addAction(QStringLiteral("E-Mail"));
     m_mnuEmail->setObjectName(QStringLiteral("mnuEmail"));
+    m_mnuEmail->setEnabled(Desktop::webAllowed()); // a classroom may forbid e-mail
     addSeparator();
     m_mnuUeber = addAction(QStringLiteral("Über..."));
     m_mnuUeber->setObjectName(QStringLiteral("mnuUeber"));

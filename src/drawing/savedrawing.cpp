@@ -1,6 +1,7 @@
 #include "drawing/savedrawing.h"
 
 #include "base/failure.h"
+#include "platform/outsidefile.h"
 #include "platform/programfolders.h"
 #include "platform/wholefile.h"
 
@@ -75,6 +76,26 @@ void writeBitmap(const QImage &picture, const QString &folder, const QString &na
         WholeFile::replace(path, encodeBitmap(picture), WholeFile::Access::OwnerOnly);
     if (outcome != WholeFile::Outcome::Written)
         throw WholeFile::failureOf(outcome);
+}
+
+QString freeName(const QString &folder, const QString &name)
+{
+    const QDir dir(folder);
+    const auto taken = [&dir](const QString &candidate) {
+        const QString path = dir.filePath(candidate);
+        return QFileInfo::exists(path) || OutsideFile::isSymbolicLink(path);
+    };
+    if (!taken(name))
+        return name;
+    const QString stem = name.chopped(kExtension.size());
+    for (int n = 2; n <= 1000; ++n) {
+        const QString candidate = QStringLiteral("%1 (%2)%3").arg(stem).arg(n).arg(kExtension);
+        if (!isSafePictureName(candidate))
+            return QString();
+        if (!taken(candidate))
+            return candidate;
+    }
+    return QString();
 }
 
 void removeLeftoverSaves(const QString &folder)

@@ -25,6 +25,10 @@ bool isSafePictureName(const QString &answer);
 // leads to stay as they are.
 void writeBitmap(const QImage &picture, const QString &folder, const QString &name);
 
+// A name for `name` (ending in ".bmp") that no file of `folder` has: `name` itself where it is
+// free, else "Zug (2).bmp", "Zug (3).bmp" …; empty where none is (a folder of a thousand).
+QString freeName(const QString &folder, const QString &name);
+
 // Removes the temporary files of saves that were killed before they could finish (older than
 // kLeftoverSeconds) from `folder`: only names of the exact form the program gives them
 // (WholeFile::isTemporaryName), never a name a person may have chosen ("Haus.bmp.backup").

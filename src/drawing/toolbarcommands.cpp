@@ -4,10 +4,12 @@
 #include "app/getlang.h"
 #include "app/langtable.h"
 #include "app/playwav.h"
+#include "app/systemsettings.h"
 #include "base/artcolors.h"
 #include "base/maker.h"
 #include "base/procedure.h"
 #include "controls/vbebutton.h"
+#include "drawing/classroomrules.h"
 #include "drawing/drawingcanvas.h"
 #include "drawing/frmdraw.h"
 #include "drawing/helpmenu.h"
@@ -65,6 +67,17 @@ void nameYesNo(QMessageBox &box)
 ToolbarCommands::ToolbarCommands(frmDraw &form)
     : m_form(form), m_picturesFolder(ProgramFolders::picturesFolder())
 {
+}
+
+void ToolbarCommands::applyClassroom()
+{
+    const SystemSettings::Classroom &rules = SystemSettings::classroom();
+    m_form.button(ToolButton::Web)->setEnabled(!rules.noWeb);
+    m_prints = new ClassroomRules::PrintAllowance(rules.prints, rules.printPause, &m_form);
+    vbeButton *print = m_form.button(ToolButton::Print);
+    print->setEnabled(m_prints->allowed());
+    QObject::connect(m_prints, &ClassroomRules::PrintAllowance::allowedChanged, print,
+                     &vbeButton::setEnabled);
 }
 
 void ToolbarCommands::vbeButton_Click(int index)
@@ -159,14 +172,29 @@ void ToolbarCommands::saveDrawing(Procedure &proc)
         // A link of that name is never written through, so there is nothing to ask about: the
         // write below reports it.
         const QString path = QDir(m_picturesFolder).filePath(name);
-        if (go && !OutsideFile::isSymbolicLink(path) && QFileInfo::exists(path))
+        if (go && SystemSettings::classroom().newName) {
+            // A classroom never replaces a drawing: the save takes the next free name.
+            const QString free = SaveDrawing::freeName(m_picturesFolder, name);
+            if (free.isEmpty()) {
+                go = false;
+                throw Failure::badFileName();
+            }
+            name = free;
+            Allgemein::currentPicturePath = name;
+        } else if (go && !OutsideFile::isSymbolicLink(path) && QFileInfo::exists(path)) {
             go = askReplace();
+        }
     });
     proc.step(335, [&] {
         if (go)
             ProgramFolders::makeBeforeWriting(m_picturesFolder);
     });
     proc.step(340, [&] {
+        // A school's folder is checked again here, where another user might have put one of
+        // theirs in its way since the start.
+        if (go && ProgramFolders::picturesFolderChosen() &&
+            !ProgramFolders::isUsersOwnOrMissing(m_picturesFolder))
+            throw Failure::permissionDenied();
         if (go)
             SaveDrawing::writeBitmap(m_form.picBild()->image(), m_picturesFolder, name);
     });
@@ -211,6 +239,8 @@ bool ToolbarCommands::askReplace()
 
 void ToolbarCommands::printDrawing(Procedure &proc)
 {
+    if (m_prints && !m_prints->allowed())
+        return;
     m_form.measureMarginsOnce();
     const Drucker::Margins margins{m_form.MarginLeft, m_form.MarginRight, m_form.MarginTop,
                                    m_form.MarginBottom};
@@ -221,7 +251,11 @@ void ToolbarCommands::printDrawing(Procedure &proc)
     proc.step(530, [&] { page.setFooterPosition(margins); });
     proc.step(540, [&] { page.setFooterFont(); });
     proc.step(550, [&] { page.printFooter(m_form.lblCopyright()->text()); });
-    proc.step(560, [&] { page.endDocument(); });
+    proc.step(560, [&] {
+        page.endDocument();
+        if (m_prints)
+            m_prints->printed();
+    });
 }
 
 void ToolbarCommands::switchSound(Procedure &proc)
@@ -263,7 +297,11 @@ void ToolbarCommands::openWebPage(Procedure &proc)
 void ToolbarCommands::endProgram(Procedure &proc)
 {
     bool yes = false;
-    proc.step(900, [&] { yes = askToEnd(); });
+    // In a classroom the teacher's PIN comes before the question.
+    proc.step(900, [&] {
+        yes = (!SystemSettings::classroom().noEnd || ClassroomRules::askEndPin(&m_form)) &&
+              askToEnd();
+    });
     proc.step(910, [&] {
         if (yes)
             Allgemein::ExitProgram();

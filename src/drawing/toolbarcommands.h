@@ -4,6 +4,9 @@
 
 class Procedure;
 class frmDraw;
+namespace ClassroomRules {
+class PrintAllowance;
+}
 
 // What the drawing window's ten toolbar buttons do: every click runs here as the statements of
 // frmDraw's vbeButton_Click.
@@ -17,6 +20,10 @@ public:
 
     // The question before the program ends, Yes the default; true when answered Yes.
     bool askToEnd();
+
+    // The machine's classroom rules on the buttons: no web page, the prints allowed. Called
+    // once the buttons are made.
+    void applyClassroom();
 
     // Where drawings are saved; the program's pictures folder unless a test says otherwise.
     QString picturesFolder() const { return m_picturesFolder; }
@@ -40,4 +47,5 @@ private:
     frmDraw &m_form;
     QString m_picturesFolder;
     bool m_askingToEnd = false;
+    ClassroomRules::PrintAllowance *m_prints = nullptr;
 };

@@ -24,6 +24,11 @@ QKeySequence fullScreenKey()
     return QKeySequence(Qt::Key_F11);
 }
 
+QKeySequence nextWindowKey()
+{
+    return QKeySequence(Qt::Key_F6);
+}
+
 void install(frmDraw &form)
 {
     // A window shortcut of the drawing window also works while a tool window it owns (the lesson
@@ -43,6 +48,9 @@ void install(frmDraw &form)
     full->setContext(Qt::WindowShortcut);
     full->setAutoRepeat(false);
     QObject::connect(full, &QShortcut::activated, &form, &frmDraw::switchFullScreen);
+    auto *next = new QShortcut(nextWindowKey(), &form);
+    next->setContext(Qt::WindowShortcut);
+    QObject::connect(next, &QShortcut::activated, &form, &frmDraw::activateNextWindow);
 }
 
 } // namespace ToolbarShortcuts

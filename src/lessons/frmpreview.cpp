@@ -1,5 +1,7 @@
 #include "lessons/frmpreview.h"
 
+#include "app/accessibility.h"
+#include "app/accessibletexts.h"
 #include "app/allgemein.h"
 #include "app/config.h"
 #include "app/conversions.h"
@@ -85,6 +87,13 @@ frmPreview::frmPreview() : QWidget(owner().window, Qt::Tool | Qt::FramelessWindo
     m_picPreview->move(kPreviewPlace);
     m_picPreview->setOuterSize(previewOuterSize(true));
     buildPanels();
+    Accessibility::nameBy(this, [] {
+        return AccessibleTexts::text(AccessibleTexts::Phrase::LessonWindow, Allgemein::LangIndex);
+    });
+    Accessibility::nameBy(m_picPreview, [this] {
+        return AccessibleTexts::previewName(Allgemein::lessonNumber, m_shownStep,
+                                            Allgemein::LangIndex);
+    });
 }
 
 void frmPreview::buildPanels()
@@ -122,8 +131,10 @@ void frmPreview::Form_Load()
     proc.step(10, [this] { m_vbeButton[0]->setEnabled(false); });
     proc.step(20, [this] {
         m_filPics->setPattern(QStringLiteral("*.bmp"));
-        // A shared copy makes the user's pictures folder at the first save.
-        m_filPics->setMissingIsEmpty(ProgramFolders::isShared());
+        // A shared copy, and a school's folder, make the user's pictures folder at the first
+        // save.
+        m_filPics->setMissingIsEmpty(ProgramFolders::isShared() ||
+                                     ProgramFolders::picturesFolderChosen());
         m_filPics->setPath(picturesFolder());
     });
     proc.step(30, [this] { loadLesson(); });
@@ -254,11 +265,15 @@ void frmPreview::Sprache()
         QStringLiteral("OK"),     GetLang(TextId::TipForward),      QStringLiteral("OK")};
     for (int i = 0; i < 9; ++i)
         m_vbeButton[i]->setToolTipText(tips[i]);
+    m_filPics->setAccessibleName(
+        AccessibleTexts::text(AccessibleTexts::Phrase::SavedPictures, Allgemein::LangIndex));
 }
 
 void frmPreview::showStep(int step)
 {
     m_picPreview->paintPicture(m_clpPicture.graphicCell(step), m_picPreview->innerSize());
+    m_shownStep = step;
+    Accessibility::nameChanged(m_picPreview);
 }
 
 void frmPreview::loadLesson()

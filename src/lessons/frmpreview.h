@@ -90,6 +90,7 @@ private:
     std::array<vbeButton *, 9> m_vbeButton{};
     QImage m_backdrop; // the texture stretched over the window by the last resize
     qint16 m_highestLesson = 0;
+    int m_shownStep = 0; // the step the preview shows, 0 to 5
     bool m_shownOnce = false;
     WindowMover *m_mover = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "app/allgemein.h"
 #include "app/config.h"
 #include "app/playwav.h"
+#include "app/systemsettings.h"
 #include "base/procedure.h"
 #include "controls/vbebutton.h"
 #include "lessons/backdroppanel.h"
@@ -93,12 +94,9 @@ void frmPreview::vbeButton_Click(int index)
     case NextLesson: {
         const bool next = index == NextLesson;
         proc.step(510, [next] { sound(next ? 104 : 103); });
-        proc.step(520, [next] { lessonNumber = qint16(lessonNumber + (next ? 1 : -1)); });
-        proc.step(530, [this] {
-            if (lessonNumber < 1)
-                lessonNumber = m_highestLesson;
-            else if (lessonNumber > m_highestLesson)
-                lessonNumber = 1;
+        // Round the end, through the lessons the machine offers (all of them at home).
+        proc.step(520, [this, next] {
+            lessonNumber = SystemSettings::nextLesson(lessonNumber, next, m_highestLesson);
         });
         proc.step(540, [this] { loadLesson(); });
         proc.step(550, [this] { showStep(5); });
@@ -161,6 +159,8 @@ void frmPreview::showFilePanel()
     if (previewed)
         showStep(stepNumber);
     m_filPics->refresh();
+    // The child picks a drawing from the list next: the keyboard is there when the window is.
+    m_filPics->setFocus(Qt::OtherFocusReason);
 }
 
 void frmPreview::filPics_Click()

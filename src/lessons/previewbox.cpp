@@ -2,6 +2,7 @@
 
 #include "base/sharpscale.h"
 #include "controls/drawedge.h"
+#include "controls/focusmark.h"
 #include "lessons/lessonlayout.h"
 
 #include <QPaintEvent>
@@ -48,9 +49,9 @@ protected:
         if (m_grid.isNull() || size().isEmpty())
             return;
         const qreal dpr = devicePixelRatioF();
-        QImage stretched = m_grid.convertToFormat(QImage::Format_ARGB32_Premultiplied)
-                               .scaled(size() * dpr, Qt::IgnoreAspectRatio,
-                                       Qt::SmoothTransformation);
+        QImage stretched =
+            m_grid.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                .scaled(size() * dpr, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         stretched.setDevicePixelRatio(dpr);
         QPainter p(this);
         p.drawImage(rect(), stretched);
@@ -72,6 +73,21 @@ PreviewBox::PreviewBox(QWidget *parent) : QWidget(parent)
     m_imgGitter = new GridOverlay(m_area);
     m_imgGitter->setObjectName(QStringLiteral("imgGitter"));
     m_imgGitter->hide();
+    // Reached with Tab, so that a screen reader reads which lesson and step it shows.
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void PreviewBox::focusInEvent(QFocusEvent *event)
+{
+    FocusMark::focusIn(event);
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void PreviewBox::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void PreviewBox::setOuterSize(QSize size)
@@ -113,4 +129,8 @@ void PreviewBox::paintEvent(QPaintEvent *)
                                              QColor(128, 128, 128), QColor(64, 64, 64));
     QPainter p(this);
     DrawEdge(p, rect(), Edge::EDGE_SUNKEN, Edge::BF_RECT, kEdge);
+    if (FocusMark::shown(this)) {
+        p.setPen(QPen(Qt::black, 2, Qt::DotLine));
+        p.drawRect(rect().adjusted(1, 1, -1, -1));
+    }
 }

@@ -1,18 +1,41 @@
 #include "palette/colorfield.h"
 
 #include "controls/drawedge.h"
+#include "controls/focusmark.h"
+
+#include <QAccessible>
+#include <QKeyEvent>
 
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace {
 constexpr int kBorder = 2; // the sunken edge around the picture
+constexpr QSize kSwatch(25, 22);
 } // namespace
 
 ColorField::ColorField(QWidget *parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setCursor(Qt::ArrowCursor);
+    // Reached with Tab; a click picks a colour and moves the window, and leaves the focus.
+    setFocusPolicy(Qt::TabFocus);
+}
+
+QRect ColorField::swatchRect(int index) const
+{
+    return QRect(QPoint(kBorder + index % kColumns * kSwatch.width(),
+                        kBorder + index / kColumns * kSwatch.height()),
+                 kSwatch);
+}
+
+int ColorField::swatchAt(QPoint at) const
+{
+    if (!pictureArea().contains(at))
+        return -1;
+    const int column = (at.x() - kBorder) / kSwatch.width();
+    const int row = (at.y() - kBorder) / kSwatch.height();
+    return column < kColumns && row < kRows ? row * kColumns + column : -1;
 }
 
 void ColorField::setPicture(const QImage &picture)
@@ -49,6 +72,14 @@ void ColorField::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.drawImage(QPoint(0, 0), m_surface);
+    if (FocusMark::shown(this) && swatchCount() > 0) {
+        // Black inside white, so that it shows on light and dark swatches alike.
+        const QRect r = swatchRect(m_current);
+        p.setPen(QPen(Qt::white, 2));
+        p.drawRect(r.adjusted(1, 1, -1, -1));
+        p.setPen(Qt::black);
+        p.drawRect(r.adjusted(3, 3, -4, -4));
+    }
 }
 
 void ColorField::resizeEvent(QResizeEvent *event)
@@ -59,6 +90,67 @@ void ColorField::resizeEvent(QResizeEvent *event)
 
 void ColorField::mousePressEvent(QMouseEvent *event)
 {
+    FocusMark::keyboardUsed() = false;
     event->accept();
     Q_EMIT pressed(event->button(), event->position().toPoint(), event->globalPosition());
+}
+
+void ColorField::keyPressEvent(QKeyEvent *event)
+{
+    FocusMark::keyboardUsed() = true;
+    const int column = m_current % kColumns;
+    const int row = m_current / kColumns;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        goTo(row * kColumns + std::max(column - 1, 0));
+        break;
+    case Qt::Key_Right:
+        goTo(row * kColumns + std::min(column + 1, kColumns - 1));
+        break;
+    case Qt::Key_Up:
+        goTo(std::max(row - 1, 0) * kColumns + column);
+        break;
+    case Qt::Key_Down:
+        goTo(std::min(row + 1, kRows - 1) * kColumns + column);
+        break;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        goTo(m_current);
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void ColorField::goTo(int index)
+{
+    if (swatchCount() == 0)
+        return;
+    m_current = index;
+    update();
+    Q_EMIT keyPicked(swatchRect(index).center());
+    if (!QAccessible::isActive())
+        return;
+    if (QAccessibleInterface *field = QAccessible::queryAccessibleInterface(this)) {
+        if (QAccessibleInterface *swatch = field->child(index)) {
+            QAccessibleEvent focus(swatch, QAccessible::Focus);
+            QAccessible::updateAccessibility(&focus);
+        }
+    }
+}
+
+void ColorField::focusInEvent(QFocusEvent *event)
+{
+    FocusMark::focusIn(event);
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void ColorField::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }

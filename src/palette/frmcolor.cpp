@@ -1,8 +1,12 @@
 #include "palette/frmcolor.h"
 
+#include "app/accessibility.h"
+#include "app/accessibletexts.h"
 #include "app/allgemein.h"
 #include "app/config.h"
 #include "app/conversions.h"
+#include "app/getlang.h"
+#include "app/langtable.h"
 #include "app/playwav.h"
 #include "base/artcolors.h"
 #include "base/failure.h"
@@ -114,6 +118,30 @@ frmColor::frmColor()
     m_vbeButton->setGeometry(560, 112, 40, 40);
     m_vbeButton->setText(QString::fromUcs4(&kCloseCaption, 1));
     connect(m_vbeButton, &vbeButton::Click, this, &frmColor::vbeButton_Click);
+    connect(m_picCol, &ColorField::keyPicked, this, &frmColor::picCol_KeyPick);
+    nameForAssistiveTechnology();
+}
+
+void frmColor::nameForAssistiveTechnology()
+{
+    using AccessibleTexts::Phrase;
+    const auto phrase = [](Phrase p) {
+        return [p] { return AccessibleTexts::text(p, Allgemein::LangIndex); };
+    };
+    Accessibility::nameBy(this, [] { return Allgemein::GetLang(TextId::TipPalette); });
+    Accessibility::nameBy(m_picCol, phrase(Phrase::Colours));
+    Accessibility::nameBy(m_cpvSlider, phrase(Phrase::PenWidth));
+    Accessibility::nameBy(m_lblWidth, [this] {
+        return AccessibleTexts::text(Phrase::PenWidth, Allgemein::LangIndex) +
+               QStringLiteral(": ") + m_lblWidth->text();
+    });
+    Accessibility::nameBy(m_lblFCol, [this] {
+        return AccessibleTexts::text(Phrase::PenColour, Allgemein::LangIndex) +
+               QStringLiteral(": ") +
+               AccessibleTexts::colourName(m_lblFCol->palette().color(QPalette::Window),
+                                           Allgemein::LangIndex);
+    });
+    Accessibility::nameBy(m_vbeButton, phrase(Phrase::Close));
 }
 
 void frmColor::showOwned()
@@ -240,16 +268,26 @@ void frmColor::picCol_MouseDown(Qt::MouseButton button, QPoint at, QPointF globa
 {
     Procedure proc("frmColor", "picCol_MouseDown");
     // The border around the picture offers no colour; a press there only moves the window.
-    if (m_picCol->pictureArea().contains(at)) {
-        proc.step(10, [&] { Allgemein::PenColor = vbFromColor(m_picCol->colorAt(at)); });
-        proc.step(20, [this] { setShownColor(colorFromVb(Allgemein::PenColor)); });
-        proc.step(30, [] {
-            if (DrawingCanvas *c = canvas())
-                c->setPenColor(colorFromVb(Allgemein::PenColor));
-        });
-    }
+    if (m_picCol->pictureArea().contains(at))
+        pickColor(proc, at);
     proc.step(40,
               [&] { Form_MouseDown(button, QPointF(m_picCol->mapTo(this, at)), globalPosition); });
+}
+
+void frmColor::picCol_KeyPick(QPoint at)
+{
+    Procedure proc("frmColor", "picCol_MouseDown");
+    pickColor(proc, at);
+}
+
+void frmColor::pickColor(Procedure &proc, QPoint at)
+{
+    proc.step(10, [&] { Allgemein::PenColor = vbFromColor(m_picCol->colorAt(at)); });
+    proc.step(20, [this] { setShownColor(colorFromVb(Allgemein::PenColor)); });
+    proc.step(30, [] {
+        if (DrawingCanvas *c = canvas())
+            c->setPenColor(colorFromVb(Allgemein::PenColor));
+    });
 }
 
 void frmColor::Form_MouseDown(Qt::MouseButton button, QPointF at, QPointF globalPosition)

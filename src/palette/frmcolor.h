@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class ColorField;
+class Procedure;
 class cpvSlider;
 class QLabel;
 class WindowMover;
@@ -32,6 +33,8 @@ public:
     void Form_Resize();
     void cpvSlider_ValueChanged();
     void picCol_MouseDown(Qt::MouseButton button, QPoint at, QPointF globalPosition);
+    // A swatch picked with the keyboard: the colour as a press picks it, the window stays.
+    void picCol_KeyPick(QPoint at);
     void Form_MouseDown(Qt::MouseButton button, QPointF at, QPointF globalPosition);
     void vbeButton_Click(int index);
 
@@ -47,6 +50,8 @@ private:
     void Form_Load() override;
     void Form_Unload() override;
     void setShownColor(const QColor &color);
+    void pickColor(Procedure &proc, QPoint at);
+    void nameForAssistiveTechnology();
     qint32 twipsPerPixel(Qt::Orientation orientation) const;
     QPoint defaultPlace() const;
 

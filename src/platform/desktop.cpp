@@ -11,10 +11,23 @@ std::function<void(const QUrl &)> &handler()
     static std::function<void(const QUrl &)> h;
     return h;
 }
+bool g_webAllowed = true;
 } // namespace
+
+void setWebAllowed(bool allowed)
+{
+    g_webAllowed = allowed;
+}
+
+bool webAllowed()
+{
+    return g_webAllowed;
+}
 
 void openUrl(const QUrl &url)
 {
+    if (!g_webAllowed && !url.isLocalFile())
+        return;
     if (handler())
         handler()(url);
     else

@@ -34,6 +34,12 @@ QString &chosenProgramFolder()
     return folder;
 }
 
+QString &chosenPicturesFolder()
+{
+    static QString folder;
+    return folder;
+}
+
 QString programFolder()
 {
     const QString &chosen = chosenProgramFolder();
@@ -166,7 +172,8 @@ QString writeFolder()
 
 QString picturesFolder()
 {
-    return writeFolder() + QStringLiteral("/pics/");
+    const QString &chosen = chosenPicturesFolder();
+    return chosen.isEmpty() ? writeFolder() + QStringLiteral("/pics/") : chosen + QLatin1Char('/');
 }
 
 bool makeUserFolder(const QString &folder)
@@ -176,13 +183,111 @@ bool makeUserFolder(const QString &folder)
 
 void makeBeforeWriting(const QString &folder)
 {
-    if (isShared() && !folder.isEmpty())
+    const bool chosen =
+        !chosenPicturesFolder().isEmpty() && QDir::cleanPath(folder) == chosenPicturesFolder();
+    if ((isShared() || chosen) && !folder.isEmpty())
         makeFolders(folder);
 }
 
 void setProgramFolder(const QString &folder)
 {
     chosenProgramFolder() = folder;
+}
+
+QString systemSettingsFile()
+{
+    const QString folder = programFolder();
+    if (!isSharedLayout(folder))
+        return folder + QStringLiteral("/malvora.ini");
+    const QString prefix = QDir::cleanPath(folder + QStringLiteral("/.."));
+    const QString etc =
+        prefix == QLatin1String("/usr") ? QStringLiteral("/etc") : prefix + QStringLiteral("/etc");
+    return etc + QStringLiteral("/malvora/malvora.ini");
+}
+
+QString expandPicturesPattern(const QString &pattern, const QString &user, const QString &home,
+                              QString *why)
+{
+    const auto refuse = [why](const char *reason) {
+        if (why)
+            *why = QString::fromLatin1(reason);
+        return QString();
+    };
+    // A name with a separator or a dot in front would lead the folder elsewhere.
+    const bool plainUser = !user.isEmpty() && !user.contains(u'/') && !user.startsWith(u'.');
+    QString path;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern.at(i);
+        if (c.category() == QChar::Other_Control)
+            return refuse("it holds a control character");
+        if (c != u'%') {
+            path += c;
+            continue;
+        }
+        const QChar next = i + 1 < pattern.size() ? pattern.at(i + 1) : QChar();
+        ++i;
+        if (next == u'%') {
+            path += u'%';
+        } else if (next == u'u') {
+            if (!plainUser)
+                return refuse("the user's name is no plain name");
+            path += user;
+        } else if (next == u'h') {
+            if (!QDir::isAbsolutePath(home))
+                return refuse("the home is no absolute path");
+            path += home;
+        } else {
+            return refuse("only %u, %h and %% may stand in it");
+        }
+    }
+    if (!path.startsWith(u'/'))
+        return refuse("it names no absolute path");
+    for (const QString &part : path.split(u'/'))
+        if (part == QLatin1String(".."))
+            return refuse("it holds \"..\"");
+    const QString clean = QDir::cleanPath(path);
+    if (clean == QLatin1String("/"))
+        return refuse("it names the root folder");
+    return clean;
+}
+
+bool isUsersOwnOrMissing(const QString &folder)
+{
+#ifdef Q_OS_UNIX
+    struct stat info
+    {
+    };
+    const QByteArray path = OutsideFile::encodeName(QDir::cleanPath(folder));
+    if (::stat(path.constData(), &info) != 0)
+        return errno == ENOENT;
+    return S_ISDIR(info.st_mode) && info.st_uid == geteuid();
+#else
+    return !QFileInfo::exists(folder) || QFileInfo(folder).isDir();
+#endif
+}
+
+QString userName()
+{
+#ifdef Q_OS_UNIX
+    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? std::size_t(size) : 16384);
+    passwd entry{};
+    passwd *found = nullptr;
+    if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+        found->pw_name)
+        return OutsideFile::decodeName(QByteArray(found->pw_name));
+#endif
+    return qEnvironmentVariable("USER");
+}
+
+bool picturesFolderChosen()
+{
+    return !chosenPicturesFolder().isEmpty();
+}
+
+void setPicturesFolder(const QString &folder)
+{
+    chosenPicturesFolder() = folder.isEmpty() ? QString() : QDir::cleanPath(folder);
 }
 
 } // namespace ProgramFolders

@@ -79,4 +79,29 @@ void keepPrivate(const QString &folder);
 // Tests: the program file lies in `folder`; the empty text restores the real one.
 void setProgramFolder(const QString &folder);
 
+// The machine's settings file, which a user cannot change: /etc/malvora/malvora.ini for a copy
+// installed under /usr, <prefix>/etc/malvora/malvora.ini under another prefix, and malvora.ini
+// beside the program for a copy in a folder of its own.
+QString systemSettingsFile();
+
+// The pictures folder a school's pattern names for this user: "%u" the user's name, "%h" the
+// home, "%%" a percent sign. Empty, with `why` set, where the pattern is refused: another
+// "%" sequence, a relative result, a ".." or a control character, a user name that is no plain
+// name; nothing of it is ever given to a shell.
+QString expandPicturesPattern(const QString &pattern, const QString &user, const QString &home,
+                              QString *why);
+
+// Whether `folder` may hold this user's drawings: missing, or a folder the user owns (links
+// followed, as a network home may be reached through one). A folder of someone else's, where
+// another user could read or swap the drawings, is refused.
+bool isUsersOwnOrMissing(const QString &folder);
+
+// The name of the user's account.
+QString userName();
+
+// Where the drawings go in place of the usual pictures folder (a school's folder, made for the
+// user alone at the first save); the empty text restores the usual one.
+void setPicturesFolder(const QString &folder);
+bool picturesFolderChosen();
+
 } // namespace ProgramFolders

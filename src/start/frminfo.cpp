@@ -107,7 +107,10 @@ frmInfo::frmInfo() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint), For
     m_lblHomepage->setGeometry(56, 167, 209, 17);
     m_lblHomepage->setAlignment(Qt::AlignCenter);
     m_lblHomepage->setFont(boldFont(8.25, true));
-    m_lblHomepage->setCursor(Qt::PointingHandCursor);
+    // A classroom may forbid the web page: the address shows, but opens nothing.
+    m_lblHomepage->setEnabled(Desktop::webAllowed());
+    if (m_lblHomepage->isEnabled())
+        m_lblHomepage->setCursor(Qt::PointingHandCursor);
     m_lblHomepage->installEventFilter(this);
     setLinkColor(kLinkColor);
 
@@ -246,6 +249,8 @@ void frmInfo::reject()
 
 void frmInfo::lblHomepage_Click()
 {
+    if (!m_lblHomepage->isEnabled())
+        return;
     Desktop::openUrl(QUrl(QString::fromUtf8(Maker::kWebPage)));
 }
 

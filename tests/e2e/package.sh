@@ -51,7 +51,10 @@ for field in "Section: education" "Package: malvora" "Maintainer: .* <.*@.*>" \
     echo "$info" | grep -qxE "$field" || fail "the package has no '$field': $info"
 done
 contents=$(dpkg-deb -c "$DEB" | awk '{print $6}')
-echo "$contents" | grep -v '^\./usr/' && fail "files outside /usr"
+echo "$contents" | grep -v -e '^\./usr/' -e '^\./etc/$' -e '^\./etc/malvora/$' \
+    -e '^\./etc/malvora/malvora\.ini$' && fail "files outside /usr and the settings file"
+dpkg-deb --ctrl-tarfile "$DEB" | tar -xO ./conffiles | grep -qx /etc/malvora/malvora.ini \
+    || fail "the machine's settings file is no conffile"
 echo "$contents" | grep -qx './usr/share/doc/malvora/copyright' || fail "no copyright file"
 echo "$contents" | grep -qE '^\./usr/lib/(.*/)?malvora/malvoraprint\.so$' || fail "no print module: $contents"
 echo "$contents" | grep -qE '^\./usr/lib/(.*/)?malvora/malvorasound\.so$' || fail "no sound module: $contents"
@@ -115,9 +118,11 @@ end_program || fail "the installed program did not end"
 pass "the user's /usr/bin/malvora saved Haus.bmp into $PICS and loaded its sound module at the first sound, its print module at the first print"
 
 "${APT[@]}" remove malvora >"$WORK/apt-remove.log" 2>&1 || fail "apt-get remove failed: $(cat "$WORK/apt-remove.log")"
-package_gone || fail "the package is still there: $(package_state)"
+# Remove keeps the machine's settings file, a conffile, as Debian does; purge takes it.
+case "$(package_state)" in "" | n | c) ;; *) fail "the package is still there: $(package_state)" ;; esac
 left=()
 for path in "${owned[@]}"; do
+    case "$path" in /etc | /etc/malvora | /etc/malvora/malvora.ini) continue ;; esac
     # Folders that other packages share stay; the package's own go with its files.
     if [ -d "$path" ]; then
         case "$path" in /usr/share/malvora | /usr/share/doc/malvora | /usr/lib*/malvora) left+=("$path") ;; esac
@@ -128,4 +133,7 @@ done
 [ ${#left[@]} = 0 ] || fail "apt-get remove left: ${left[*]}"
 [ "$(head -c 2 "$PICS/Haus.bmp")" = BM ] || fail "removing the package took the drawing"
 pass "apt-get remove took all ${#owned[@]} paths of the package and left the drawing"
-echo "5 passed, 0 failed"
+[ -f /etc/malvora/malvora.ini ] || fail "apt-get remove took the machine's settings file"
+remove_package && [ ! -e /etc/malvora ] || fail "purge left /etc/malvora: $(ls -la /etc/malvora)"
+pass "purge took the machine's settings file"
+echo "6 passed, 0 failed"

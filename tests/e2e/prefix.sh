@@ -18,6 +18,7 @@ MODULE=$(cd "$PREFIX" && find . -name malvoraprint.so)
 [[ "$MODULE" =~ ^\./lib(/[^/]+)?/malvora/malvoraprint\.so$ ]] || fail "the print module is at '$MODULE'"
 SOUND_MODULE=$(dirname "$MODULE")/malvorasound.so
 expected="755 ./bin/malvora
+644 ./etc/malvora/malvora.ini
 644 $MODULE
 644 $SOUND_MODULE
 644 ./share/applications/$ID.desktop

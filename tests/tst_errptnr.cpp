@@ -2,11 +2,13 @@
 #include "errors/errptnr.h"
 #include "errors/protocolfiles.h"
 #include "failonce.h"
+#include "platform/desktop.h"
 
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -167,6 +169,40 @@ private Q_SLOTS:
         proc.step(10, [] { throw Failure::overflow(); });
         QVERIFY(!unanswered);
         QCOMPARE(result, qint16(answer));
+    }
+
+    // A classroom's machine that lets only the teacher end the program, and opens no browser
+    // or mail program: the dialog offers neither End nor E-Mail and WWW; at home all four.
+    void aClassroomsDialogOffersNoEndAndNoWeb_data()
+    {
+        QTest::addColumn<bool>("classroom");
+        QTest::newRow("at home every answer and button") << false;
+        QTest::newRow("in a classroom neither End nor the web") << true;
+    }
+    void aClassroomsDialogOffersNoEndAndNoWeb()
+    {
+        QFETCH(bool, classroom);
+        ErrPtnr::setEndAllowed(!classroom);
+        Desktop::setWebAllowed(!classroom);
+        auto restore = qScopeGuard([] {
+            ErrPtnr::setEndAllowed(true);
+            Desktop::setWebAllowed(true);
+        });
+        ErrPtnr *dialog = ErrPtnr::load();
+        QList<bool> shown;
+        QTimer::singleShot(0, dialog, [dialog, &shown] {
+            QTRY_VERIFY(dialog->isVisible());
+            for (int i = 0; i < 4; ++i)
+                shown << dialog->protocolButton(i)->isEnabled();
+            for (int i = 0; i < 4; ++i)
+                shown << dialog->continueButton(i)->isEnabled();
+            // End's access key does nothing where End is not offered.
+            QTest::keyClick(dialog, Qt::Key_B, Qt::AltModifier);
+            QTest::mouseClick(dialog->continueButton(2), Qt::LeftButton);
+        });
+        QCOMPARE(dialog->OnError(QStringLiteral("frmDraw"), QStringLiteral("Form_Resize")), 2);
+        QCOMPARE(shown,
+                 QList<bool>({true, true, !classroom, !classroom, true, true, true, !classroom}));
     }
 
     void tabOrderRunsThroughProtocolThenAnswers()

@@ -84,6 +84,7 @@ void applySystemSettings()
     SystemSettings::load(path);
     const SystemSettings::Classroom &rules = SystemSettings::classroom();
     Desktop::setWebAllowed(!rules.noWeb);
+    ErrPtnr::setEndAllowed(!rules.noEnd);
     if (rules.pictures.isEmpty())
         return;
     QString why;

@@ -266,6 +266,15 @@ void ErrPtnr::setClock(std::function<QDateTime()> c)
     protocolClock() = std::move(c);
 }
 
+namespace {
+bool g_endAllowed = true;
+} // namespace
+
+void ErrPtnr::setEndAllowed(bool allowed)
+{
+    g_endAllowed = allowed;
+}
+
 ProtocolTexts ErrPtnr::protocolTexts() const
 {
     ProtocolTexts texts;
@@ -335,6 +344,11 @@ void ErrPtnr::mailProtocol(const QString &protocol)
 
 void ErrPtnr::ArrangeDialog()
 {
+    // A classroom's machine may keep the child from ending the program and from the browser
+    // and the mail program: the answers that would do it are not offered.
+    m_cmdContinue[3]->setEnabled(g_endAllowed);
+    m_cmdProtocol[2]->setEnabled(Desktop::webAllowed());
+    m_cmdProtocol[3]->setEnabled(Desktop::webAllowed());
     m_lblComment->setText(
         QStringLiteral("There is a problem. Please contact the author if this problem appears "
                        "again.\r\nEs liegt ein Problem vor, mit dem Sie sich an den technischen "

@@ -28,6 +28,9 @@ public:
     QString BuildProtocol() const;
     // Where the time of a protocol comes from (tests); nullptr restores the system clock.
     static void setClock(std::function<QDateTime()> clock);
+    // Whether the answer End may end the program: not where a classroom's machine says only the
+    // teacher may end it.
+    static void setEndAllowed(bool allowed);
 
     QString commentText() const;
     QString errorText(int index) const;

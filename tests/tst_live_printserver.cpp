@@ -343,6 +343,13 @@ private Q_SLOTS:
 
     void aPrintServerThatStopsAnsweringIsAPrinterErrorWithinSeconds()
     {
+        // A drawing window of its own, whose margins are not measured yet: the first print
+        // meets the frozen server.
+        m_form->unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_form = frmDraw::load();
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form));
         // The server stops as a hung machine does: it takes connections and answers nothing.
         QVERIFY(m_server.freeze());
         auto thaw = qScopeGuard([this] { m_server.thaw(); });
@@ -390,6 +397,10 @@ private Q_SLOTS:
         QTest::mouseClick(m_form->button(ToolButton::Print), Qt::LeftButton);
         QVERIFY2(m_recorder.reports().isEmpty(), qPrintable(m_recorder.briefs().join(", ")));
         QCOMPARE(m_server.waitForPages(1).size(), 1);
+        // The margins the frozen server kept from the first print are measured at this one.
+        for (qint16 margin :
+             {m_form->MarginLeft, m_form->MarginRight, m_form->MarginTop, m_form->MarginBottom})
+            QVERIFY2(margin >= 1 && margin < 30, qPrintable(QString::number(margin)));
     }
 };
 

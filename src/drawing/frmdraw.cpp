@@ -205,10 +205,13 @@ void frmDraw::measureMarginsOnce()
 {
     if (m_marginsMeasured)
         return;
-    m_marginsMeasured = true;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     Drucker::GetPrinterMargins(MarginLeft, MarginRight, MarginTop, MarginBottom);
     QGuiApplication::restoreOverrideCursor();
+    // A measurement that did not come to its end (no printer, a print server that did not
+    // answer in time) is made again at the next print. The bottom margin is measured last, and
+    // is at least 1 once it is.
+    m_marginsMeasured = MarginBottom != 0;
 }
 
 void frmDraw::picBild_MouseDown(QPointF position)

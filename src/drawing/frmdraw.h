@@ -49,7 +49,8 @@ public:
     qint16 MarginTop = 0;
     qint16 MarginBottom = 0;
     // Fills the four margins from the default printer the first time it is called, silently
-    // leaving them as they are where that fails; later calls change nothing.
+    // leaving them as they are where that fails; once they are measured, later calls change
+    // nothing, and until then each call measures again.
     void measureMarginsOnce();
 
     // Keeps a recovery copy of the canvas at `path` from now on, and first shows the copy an

@@ -76,12 +76,22 @@ WIN=$(wait_window "Malvora V") || fail "the installed program showed no drawing 
 eventually window_sized "$WIN" 1280 1024 || fail "the drawing window is not full screen: ${WIDTH}x$HEIGHT"
 
 # Waits until the program has taken every event sent before: the PIN box that the end button
-# shows comes after them. PINBOX is its id.
+# shows comes after them. PINBOX is its id. The end question has the same title: the PIN box is
+# told by its size, PIN_SIZE, which the first one set.
 pin_box() {
     click_toolbar "$WIN" 9
-    PINBOX=$(wait_window "Malvora") && eventually focused "$PINBOX"
+    PINBOX=$(wait_window "Malvora") && eventually focused "$PINBOX" && window_geometry "$PINBOX" || return 1
+    [ -n "${PIN_SIZE:-}" ] || PIN_SIZE="$WIDTH $HEIGHT"
+    [ "$WIDTH $HEIGHT" = "$PIN_SIZE" ] || { echo "a window 'Malvora' of ${WIDTH}x$HEIGHT, not the PIN box"; return 1; }
 }
 box_closed() { ! xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
+close_pin_box() {
+    xdotool key Escape
+    eventually box_closed "$PINBOX" || fail "the PIN box did not close at Escape"
+}
+# The PIN box before anything else: its size tells it from the end question.
+pin_box || fail "the end button showed no PIN box"
+close_pin_box
 # Each way a child ends a program, then a wrong PIN: the program runs on, no question shown.
 attempts=("key Escape" "key ctrl+q" "key alt+F4" "close control" "key F11" "wrong PIN")
 for attempt in "${attempts[@]}"; do
@@ -98,11 +108,9 @@ for attempt in "${attempts[@]}"; do
             ;;
     esac
     pin_box || fail "after $attempt: the program did not go on (ended: $(kill -0 $APP 2>/dev/null || echo yes)): $(cat "$WORK/classroom.log")"
-    read -r PW PH < <(window_geometry "$PINBOX" && echo "$WIDTH $HEIGHT")
     [ "$(xdotool search --onlyvisible --name '^Malvora$' | wc -l)" = 1 ] \
         || fail "after $attempt a second window 'Malvora' (the end question) is shown"
-    xdotool key Escape
-    eventually box_closed "$PINBOX" || fail "the PIN box did not close at Escape"
+    close_pin_box
     kill -0 $APP 2>/dev/null || fail "$attempt ended the program"
     window_sized "$WIN" 1280 1024 || fail "after $attempt the window left full screen: ${WIDTH}x$HEIGHT"
 done
@@ -111,8 +119,7 @@ pass "Escape, Ctrl+Q, Alt+F4, the close control and a wrong PIN left the program
 # The web button is disabled: a click opens nothing (the PIN box after it shows it was taken).
 click_toolbar "$WIN" 8
 pin_box || fail "no PIN box after the web button"
-xdotool key Escape
-eventually box_closed "$PINBOX" || fail "the PIN box did not close"
+close_pin_box
 [ ! -e "$UHOME/opened.log" ] || fail "the web button opened: $(cat "$UHOME/opened.log")"
 pass "the web button opened nothing"
 
@@ -141,8 +148,7 @@ pass "Ctrl+S saved Zug.bmp into $FOLDER (700, the user's; the German name box of
 eventually test $(($(date +%s) - printed_at)) -ge 2
 click_toolbar "$WIN" 5
 pin_box || fail "no PIN box after the second print"
-xdotool key Escape
-eventually box_closed "$PINBOX" || fail "the PIN box did not close"
+close_pin_box
 [ "$(ls "$PRINTED"/*.pdf | wc -l)" = 1 ] && [ -z "$(lpstat -o 2>/dev/null)" ] && [ "$(jobs_done)" = 1 ] \
     || fail "a second print went out: $(ls "$PRINTED"; lpstat -W all -o)"
 pass "Prints=1: one page came out, the second print was refused"
@@ -155,7 +161,7 @@ eventually box_closed "$PINBOX" || fail "the PIN box did not close at the teache
 QUESTION=$(wait_window "Malvora") || fail "the teacher's PIN brought no end question"
 eventually focused "$QUESTION" || fail "the end question did not get the keyboard"
 window_geometry "$QUESTION"
-[ "$WIDTH $HEIGHT" != "$PW $PH" ] || fail "after the teacher's PIN the PIN box came again"
+[ "$WIDTH $HEIGHT" != "$PIN_SIZE" ] || fail "after the teacher's PIN the PIN box came again"
 xdotool key Return
 wait_exit $APP || fail "Yes to the end question did not end the program"
 # The options are saved, none of the locked ones: the user's own values stand.

@@ -18,11 +18,7 @@ PIN=4711
 export DEBIAN_FRONTEND=noninteractive
 APT=(apt-get -y -q -o DPkg::Lock::Timeout=600)
 
-# One run of a test that installs the package at a time on a machine (the lock of package.sh).
-exec 9>"${TMPDIR:-/tmp}/malvora-e2e-package.lock"
-flock -w 900 9 || fail "another run of a package test kept the machine for 15 minutes"
-package_state() { dpkg-query -W -f='${db:Status-Abbrev}' malvora 2>/dev/null | cut -c2; }
-package_gone() { case "$(package_state)" in "" | n) return 0 ;; *) return 1 ;; esac; }
+take_package_lock
 # Purges the package, the machine's settings file with it, also one that dpkg left half installed.
 remove_package() {
     package_gone && [ ! -e /etc/malvora/malvora.ini ] && return 0

@@ -499,3 +499,13 @@ save_with_ctrl_s() {
     xdotool key Return
     wait_file "$file" && [ "$(head -c 2 "$file")" = BM ] || { echo "no bitmap $file"; return 1; }
 }
+
+# The Debian package's tests, root only: one of them at a time on a machine, however many run.
+take_package_lock() {
+    exec 9>"${TMPDIR:-/tmp}/malvora-e2e-package.lock"
+    flock -w 900 9 || fail "another test of the package kept the machine for 15 minutes"
+}
+# The malvora package's state: i installed, n or nothing when it is not there; any other a half
+# installed or removed one.
+package_state() { dpkg-query -W -f='${db:Status-Abbrev}' malvora 2>/dev/null | cut -c2; }
+package_gone() { case "$(package_state)" in "" | n) return 0 ;; *) return 1 ;; esac; }

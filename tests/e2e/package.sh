@@ -15,13 +15,7 @@ USER_ID=65534 # nobody
 export DEBIAN_FRONTEND=noninteractive
 APT=(apt-get -y -q -o DPkg::Lock::Timeout=600)
 
-# One run at a time on a machine.
-exec 9>"${TMPDIR:-/tmp}/malvora-e2e-package.lock"
-flock -w 900 9 || fail "another run of this test kept the machine for 15 minutes"
-# The package's state: i installed, n or nothing when it is not there; any other a half
-# installed or removed one.
-package_state() { dpkg-query -W -f='${db:Status-Abbrev}' malvora 2>/dev/null | cut -c2; }
-package_gone() { case "$(package_state)" in "" | n) return 0 ;; *) return 1 ;; esac; }
+take_package_lock
 # Takes the package away, also one that dpkg left half installed; true once it is gone.
 remove_package() {
     package_gone && return 0

@@ -9,17 +9,9 @@ import time
 
 import pyatspi
 
+from atspi_tree import walk
+
 CONTROLS = {"push button", "text", "label", "entry"}
-
-
-def walk(node, depth=0):
-    yield node
-    if depth > 30:
-        return
-    for i in range(node.childCount):
-        child = node.getChildAtIndex(i)
-        if child is not None:
-            yield from walk(child, depth + 1)
 
 
 def window(pid, title):

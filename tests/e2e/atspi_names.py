@@ -6,32 +6,11 @@ COUNT came within 20 seconds.
 
 Usage: atspi_names.py PID PRESS COUNT"""
 import sys
-import time
 
 import pyatspi
 from gi.repository import GLib
 
-
-def walk(node, depth=0):
-    yield node
-    if depth > 30:
-        return
-    for i in range(node.childCount):
-        child = node.getChildAtIndex(i)
-        if child is not None:
-            yield from walk(child, depth + 1)
-
-
-def application(pid):
-    desktop = pyatspi.Registry.getDesktop(0)
-    for i in range(desktop.childCount):
-        app = desktop.getChildAtIndex(i)
-        try:
-            if app is not None and app.get_process_id() == pid:
-                return app
-        except Exception:
-            pass
-    return None
+from atspi_tree import application, walk
 
 
 def main():

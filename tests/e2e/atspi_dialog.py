@@ -3,7 +3,8 @@
 dialog, and prints what it would read: "role | name" of the window, "description | text", then
 "role | name" of each control in it. Exits 1 if no such window shows within 30 seconds.
 
-Usage: atspi_dialog.py PID TITLE [press BUTTON]: with press, then presses its button BUTTON."""
+Usage: atspi_dialog.py PID TITLE [press BUTTON]: with press, then presses its button BUTTON and
+waits until the window has left the bus."""
 import sys
 import time
 
@@ -54,6 +55,14 @@ def main():
             print("FAIL: %r has no button %r" % (title, sys.argv[4]))
             return 1
         button.queryAction().doAction(0)
+        # Answered once it has left the bus: what walks the program's windows next never meets
+        # it half gone.
+        end = time.time() + 30
+        while window(pid, title) is not None:
+            if time.time() > end:
+                print("FAIL: %r stayed after %r was pressed" % (title, sys.argv[4]))
+                return 1
+            time.sleep(0.1)
     return 0
 
 

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QHash>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPointer>
 #include <vector>
 
@@ -205,10 +206,37 @@ public:
     {
         return field()->hasFocus() ? child(field()->currentSwatch()) : nullptr;
     }
+    // Tells of the new names of the swatches assistive technology has met: only those it can
+    // have kept.
+    void swatchNamesChanged() const
+    {
+        for (QAccessible::Id id : m_swatches) {
+            QAccessibleEvent event(QAccessible::accessibleInterface(id), QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&event);
+        }
+    }
 
 private:
     ColorField *field() const { return static_cast<ColorField *>(widget()); }
     mutable std::vector<QAccessible::Id> m_swatches;
+};
+
+// A question or a message: an alert, named by its title, whose text is what a screen reader reads
+// out with it, as the box shows it.
+class MessageBoxAccessible final : public ControlAccessible
+{
+public:
+    explicit MessageBoxAccessible(QMessageBox *box)
+        : ControlAccessible(box, QAccessible::AlertMessage)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Description)
+            return static_cast<QMessageBox *>(widget())->text();
+        return ControlAccessible::text(t);
+    }
 };
 
 QAccessibleInterface *factory(const QString &key, QObject *object)
@@ -225,6 +253,8 @@ QAccessibleInterface *factory(const QString &key, QObject *object)
         return new SliderAccessible(slider);
     if (auto *field = qobject_cast<ColorField *>(widget))
         return new ColorFieldAccessible(field);
+    if (auto *box = qobject_cast<QMessageBox *>(widget))
+        return new MessageBoxAccessible(box);
     // A picture: what lies on it (the grid, the pen mark) is part of it.
     if (qobject_cast<DrawingCanvas *>(widget) || qobject_cast<PreviewBox *>(widget))
         return new PictureAccessible(widget);
@@ -259,20 +289,22 @@ QString givenName(const QWidget *widget)
     return found == givenNames().cend() ? QString() : (*found)();
 }
 
+// As Qt's own controls do, the events go out whether a bridge is there or not: without one Qt
+// drops them at once.
 void namesChanged()
 {
-    if (!QAccessible::isActive())
-        return;
     for (auto it = givenNames().cbegin(); it != givenNames().cend(); ++it)
         nameChanged(const_cast<QWidget *>(it.key()));
 }
 
 void nameChanged(QWidget *widget)
 {
-    if (!QAccessible::isActive())
-        return;
     QAccessibleEvent event(widget, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&event);
+    // The swatches have no widgets of their own; their names are made of the language's words.
+    if (auto *field =
+            dynamic_cast<ColorFieldAccessible *>(QAccessible::queryAccessibleInterface(widget)))
+        field->swatchNamesChanged();
 }
 
 } // namespace Accessibility

@@ -185,6 +185,10 @@ ErrPtnr::ErrPtnr() : QDialog(nullptr), FormOf(this)
         QWidget *to = i < 3 ? m_cmdProtocol[i + 1] : m_cmdContinue[i - 3];
         setTabOrder(from, to);
     }
+    // A screen reader reads the captions without the blanks that line their words up here.
+    setAccessibleName(windowTitle().simplified());
+    for (QPushButton *button : findChildren<QPushButton *>())
+        button->setAccessibleName(button->text().remove(QLatin1Char('&')).simplified());
     m_cmdProtocol[0]->setFocus();
 }
 

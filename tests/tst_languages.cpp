@@ -195,11 +195,8 @@ private Q_SLOTS:
             QCOMPARE(text, QString());
         QVERIFY(otherLogo());
         QCOMPARE(m_form->mnuHelp()->mnuEmail()->text(), QStringLiteral("E-Mail"));
-        const QStringList names = {"Deutsch",  "English", "Svenska",
-                                   "Italiano", "Español", "Français"};
-        int n = 0;
-        for (int index : LanguageFlag::kIndexes)
-            QCOMPARE(m_form->flag(index)->toolTip(), names[n++]);
+        for (const LangTable::Language &language : LangTable::kLanguages)
+            QCOMPARE(m_form->flag(language.index)->toolTip(), QString::fromUtf8(language.name));
     }
 
     void everyActivationPutsTheCurrentLanguageInPlace()

@@ -40,12 +40,11 @@ QString distDir()
 
 void BenchGetLang::initTestCase()
 {
-    const auto &names = LangTable::kFileNames;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        Allgemein::LangFiles[i] =
-            names[i] ? QDir(distDir()).filePath(QString::fromLatin1(names[i])) : QString();
-        if (names[i] && !QFile::exists(Allgemein::LangFiles[i]))
-            QSKIP(qPrintable("no language file " + Allgemein::LangFiles[i]));
+    Allgemein::LangFiles = LangTable::filesIn(distDir());
+    for (const LangTable::Language &language : LangTable::kLanguages) {
+        const QString &file = Allgemein::LangFiles[std::size_t(language.index)];
+        if (!QFile::exists(file))
+            QSKIP(qPrintable("no language file " + file));
     }
 }
 

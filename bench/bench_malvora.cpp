@@ -198,10 +198,7 @@ BENCHMARK(DrawLayoutPass)->Arg(0)->Arg(1)->ArgName("fullhd")->Unit(benchmark::kM
 void setUpLanguageFiles()
 {
     const QString dist = qEnvironmentVariable("MALVORA_DIST_DIR", QStringLiteral(MALVORA_DIST_DIR));
-    const auto &names = LangTable::kFileNames;
-    for (std::size_t i = 0; i < names.size(); ++i)
-        Allgemein::LangFiles[i] =
-            names[i] ? QDir(dist).filePath(QString::fromLatin1(names[i])) : QString();
+    Allgemein::LangFiles = LangTable::filesIn(dist);
 }
 
 } // namespace

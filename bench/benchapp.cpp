@@ -25,10 +25,7 @@ void setUp()
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
     malvoraInitResources();
     const QString dist = qEnvironmentVariable("MALVORA_DIST_DIR", QStringLiteral(MALVORA_DIST_DIR));
-    const auto &names = LangTable::kFileNames;
-    for (std::size_t i = 0; i < names.size(); ++i)
-        Allgemein::LangFiles[i] =
-            names[i] ? QDir(dist).filePath(QString::fromLatin1(names[i])) : QString();
+    Allgemein::LangFiles = LangTable::filesIn(dist);
 }
 
 frmDraw *showDrawingWindow(bool fullScreen)

@@ -12,27 +12,24 @@
 // and LangFiles points at them.
 namespace LangFixture {
 
-inline constexpr const char *kCodes[7] = {"de", "en", "sv", "it", "es", nullptr, "fr"};
 inline constexpr const auto &kIds = TextId::kAll;
 
 inline QString text(int language, qint16 id)
 {
-    return QStringLiteral("%1 %2").arg(QLatin1String(kCodes[language])).arg(id);
+    return QStringLiteral("%1 %2").arg(QLatin1String(LangTable::find(language)->code)).arg(id);
 }
 
 inline bool install(const QString &folder)
 {
-    for (std::size_t i = 0; i < Allgemein::LangFiles.size(); ++i) {
-        Allgemein::LangFiles[i] = LangTable::filePath(folder, i);
-        if (!kCodes[i])
-            continue;
+    Allgemein::LangFiles = LangTable::filesIn(folder);
+    for (const LangTable::Language &language : LangTable::kLanguages) {
         QByteArray content = "[Lang]\r\n";
         for (qint16 id : kIds)
             content += QStringLiteral("%1=%2\r\n")
                            .arg(id, 4, 10, QLatin1Char('0'))
-                           .arg(text(int(i), id))
+                           .arg(text(language.index, id))
                            .toLatin1();
-        QFile f(Allgemein::LangFiles[i]);
+        QFile f(Allgemein::LangFiles[std::size_t(language.index)]);
         if (!f.open(QIODevice::WriteOnly) || f.write(content) != content.size())
             return false;
     }

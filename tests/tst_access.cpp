@@ -474,10 +474,10 @@ private Q_SLOTS:
 
     void everyLessonHasANameInEveryLanguage()
     {
-        for (int language : LanguageFlag::kIndexes)
+        for (const LangTable::Language &language : LangTable::kLanguages)
             for (int lesson = 1; lesson <= 42; ++lesson)
-                QVERIFY2(!AccessibleTexts::lessonName(lesson, language).isEmpty(),
-                         qPrintable(QStringLiteral("%1 %2").arg(language).arg(lesson)));
+                QVERIFY2(!AccessibleTexts::lessonName(lesson, language.index).isEmpty(),
+                         qPrintable(QStringLiteral("%1 %2").arg(language.index).arg(lesson)));
         QCOMPARE(AccessibleTexts::previewName(3, 1, 0),
                  QStringLiteral("Lektion 3: Weihnachtsbaum, Schritt 2 von 6"));
         QCOMPARE(AccessibleTexts::lessonName(43, 1), QString());

@@ -1,4 +1,5 @@
 #include "app/allgemein.h"
+#include "app/langtable.h"
 #include "base/failure.h"
 #include "base/maker.h"
 #include "base/stringresource.h"
@@ -78,15 +79,15 @@ class TestFrmInfo : public QObject
     static frmInfo *start() { return frmInfo::loadedInstance(); }
     static bool flagsShown(const frmInfo *w)
     {
-        for (int index : LanguageFlag::kIndexes)
-            if (!w->flag(index)->isVisibleTo(w))
+        for (const LangTable::Language &language : LangTable::kLanguages)
+            if (!w->flag(language.index)->isVisibleTo(w))
                 return false;
         return true;
     }
     static bool anyFlagShown(const frmInfo *w)
     {
-        for (int index : LanguageFlag::kIndexes)
-            if (w->flag(index)->isVisibleTo(w))
+        for (const LangTable::Language &language : LangTable::kLanguages)
+            if (w->flag(language.index)->isVisibleTo(w))
                 return true;
         return false;
     }

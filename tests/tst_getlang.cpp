@@ -77,16 +77,12 @@ void TestGetLang::initTestCase()
 void TestGetLang::init()
 {
     m_recorder.clear();
-    // Same layout as the program's: one file per index, slot 5 empty.
-    const auto &names = LangTable::kFileNames;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        LangFiles[i] = names[i] ? m_dir.filePath(QString::fromLatin1(names[i])) : QString();
-        if (names[i]) {
-            writeFile(QString::fromLatin1(names[i]),
-                      "; test\r\n[Lang]\r\n0100=Malvora\r\n0120=Hilfe " + QByteArray::number(i) +
-                          "\r\n");
-        }
-    }
+    // Same layout as the program's: one file per language, the other slots empty.
+    LangFiles = LangTable::filesIn(m_dir.path());
+    for (const LangTable::Language &language : LangTable::kLanguages)
+        writeFile(QString::fromLatin1(language.file),
+                  "; test\r\n[Lang]\r\n0100=Malvora\r\n0120=Hilfe " +
+                      QByteArray::number(language.index) + "\r\n");
     LangIndex = 0;
     m_recorder.answerWith(Answer::Cancel);
     m_recorder.beforeAnswer(nullptr);

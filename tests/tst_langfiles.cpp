@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringDecoder>
@@ -76,12 +77,15 @@ void TestLangFiles::languageFile_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("letters"); // letters of the language that its texts must use
 
-    QTest::newRow("German") << "deutsch.lng" << QStringLiteral("äöüßÜ");
-    QTest::newRow("English") << "english.lng" << QString();
-    QTest::newRow("Swedish") << "swedish.lng" << QStringLiteral("åäöÅÖ");
-    QTest::newRow("Italian") << "italian.lng" << QStringLiteral("èù");
-    QTest::newRow("Spanish") << "spanish.lng" << QStringLiteral("¿áíóú");
-    QTest::newRow("French") << "french.lng" << QStringLiteral("éêàÀ");
+    // The file of every language; a language this list does not know is checked all the same.
+    const QHash<QString, QString> letters = {{"de", QStringLiteral("äöüßÜ")},
+                                             {"sv", QStringLiteral("åäöÅÖ")},
+                                             {"it", QStringLiteral("èù")},
+                                             {"es", QStringLiteral("¿áíóú")},
+                                             {"fr", QStringLiteral("éêàÀ")}};
+    for (const LangTable::Language &language : LangTable::kLanguages)
+        QTest::newRow(language.file)
+            << QString::fromLatin1(language.file) << letters.value(QLatin1String(language.code));
 }
 
 void TestLangFiles::bytesAreCleanWindows1252()
@@ -234,7 +238,8 @@ void TestLangFiles::helpPageIsSelfContainedInSixLanguages()
 
     // One section per language, reachable from the index, each telling of the pictures folder
     // and of the pen widths.
-    for (const char *lang : {"de", "en", "sv", "it", "es", "fr"}) {
+    for (const LangTable::Language &language : LangTable::kLanguages) {
+        const char *lang = language.code;
         const QString open = QStringLiteral("<section id=\"%1\" lang=\"%1\">").arg(lang);
         const qsizetype start = page.indexOf(open);
         QVERIFY2(start >= 0, lang);

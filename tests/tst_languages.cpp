@@ -8,6 +8,7 @@
 #include "drawing/helpmenu.h"
 #include "langfixture.h"
 #include "lessons/frmpreview.h"
+#include "modaldialogs.h"
 #include "platform/desktop.h"
 #include "reportrecorder.h"
 #include "settingsfixture.h"
@@ -60,6 +61,14 @@ class TestLanguages : public QObject
         for (qint16 id : {qint16(120), qint16(121), qint16(113)})
             texts << LangFixture::text(language, id);
         return texts;
+    }
+    // The letter after the one '&' of a button's caption; none where there is no single one.
+    static QChar accessKey(const QString &caption)
+    {
+        const qsizetype at = caption.indexOf(u'&');
+        if (at < 0 || at + 1 >= caption.size() || caption.indexOf(u'&', at + 1) >= 0)
+            return {};
+        return caption[at + 1].toLower();
     }
     bool germanLogo() const { return m_form->imgLogo(0)->isVisibleTo(m_form); }
     bool otherLogo() const { return m_form->imgLogo(1)->isVisibleTo(m_form); }
@@ -195,11 +204,8 @@ private Q_SLOTS:
             QCOMPARE(text, QString());
         QVERIFY(otherLogo());
         QCOMPARE(m_form->mnuHelp()->mnuEmail()->text(), QStringLiteral("E-Mail"));
-        const QStringList names = {"Deutsch",  "English", "Svenska",
-                                   "Italiano", "Español", "Français"};
-        int n = 0;
-        for (int index : LanguageFlag::kIndexes)
-            QCOMPARE(m_form->flag(index)->toolTip(), names[n++]);
+        for (const LangTable::Language &language : LangTable::kLanguages)
+            QCOMPARE(m_form->flag(language.index)->toolTip(), QString::fromUtf8(language.name));
     }
 
     void everyActivationPutsTheCurrentLanguageInPlace()
@@ -234,6 +240,38 @@ private Q_SLOTS:
             QCOMPARE(r.module + u'.' + r.procedure, QStringLiteral("Allgemein.GetLang"));
         Allgemein::LangIndex = 0;
         m_recorder.clear();
+    }
+
+    // The name box and the end question speak the language of the program too; the question's
+    // two answers can be chosen from the keyboard, each by a key of its own.
+    void theDialogsButtonsSpeakEveryLanguage_data()
+    {
+        QTest::addColumn<int>("language");
+        for (const LangTable::Language &language : LangTable::kLanguages)
+            QTest::newRow(language.name) << language.index;
+    }
+    void theDialogsButtonsSpeakEveryLanguage()
+    {
+        QFETCH(int, language);
+        const LangTable::DialogWords &words = LangTable::find(language)->words;
+        Allgemein::LangIndex = qint16(language);
+        ModalDialogs dialogs;
+        dialogs.then(ModalDialogs::cancel()).then(ModalDialogs::press(QMessageBox::No));
+        m_form->vbeButton_Click(int(ToolButton::Save));
+        m_form->vbeButton_Click(int(ToolButton::End));
+        Allgemein::LangIndex = 0;
+        QVERIFY(dialogs.done());
+        QCOMPARE(dialogs.seen().size(), 2);
+        const QStringList nameBox = dialogs.seen()[0].buttons;
+        QVERIFY2(nameBox.contains(QString::fromUtf8(words.ok)) &&
+                     nameBox.contains(QString::fromUtf8(words.cancel)),
+                 qPrintable(nameBox.join(u' ')));
+        QStringList answers = {QString::fromUtf8(words.yes), QString::fromUtf8(words.no)};
+        answers.sort();
+        QCOMPARE(dialogs.seen()[1].buttons, answers);
+        const QChar yes = accessKey(QString::fromUtf8(words.yes));
+        const QChar no = accessKey(QString::fromUtf8(words.no));
+        QVERIFY2(!yes.isNull() && !no.isNull() && yes != no, qPrintable(answers.join(u' ')));
     }
 
     void theHelpButtonOpensTheMenuWithItsThreeItems()

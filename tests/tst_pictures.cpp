@@ -1,3 +1,4 @@
+#include "app/langtable.h"
 #include "base/artcolors.h"
 #include "genart/curwriter.h"
 #include "genart/gifwriter.h"
@@ -132,8 +133,8 @@ void TestPictures::files_data()
     QTest::newRow("German logo") << "art/logo0.jpg" << jpeg << QSize(585, 67) << false;
     QTest::newRow("logo of the other languages")
         << "art/logo1.jpg" << jpeg << QSize(585, 67) << false;
-    for (int index : {0, 1, 2, 3, 4, 6}) {
-        const QString name = QString("art/flag%1.png").arg(index);
+    for (const LangTable::Language &language : LangTable::kLanguages) {
+        const QString name = LangTable::flagPicture(language.index);
         QTest::newRow(qPrintable(name)) << name << png << QSize(32, 20) << false;
     }
     QTest::newRow("start picture") << "art/start.bmp" << bmp << QSize(356, 330) << false;

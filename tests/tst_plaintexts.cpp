@@ -129,11 +129,9 @@ private Q_SLOTS:
                            .arg(id, 4, 10, QLatin1Char('0'))
                            .arg(hostile())
                            .toLatin1();
-        for (std::size_t i = 0; i < Allgemein::LangFiles.size(); ++i) {
-            Allgemein::LangFiles[i] = LangTable::filePath(m_root.filePath("langs"), i);
-            if (i == 5) // no language
-                continue;
-            QFile f(Allgemein::LangFiles[i]);
+        Allgemein::LangFiles = LangTable::filesIn(m_root.filePath("langs"));
+        for (const LangTable::Language &language : LangTable::kLanguages) {
+            QFile f(Allgemein::LangFiles[std::size_t(language.index)]);
             QVERIFY(f.open(QIODevice::WriteOnly) && f.write(content) == content.size());
         }
         malvoraInitResources();

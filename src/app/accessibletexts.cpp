@@ -1,27 +1,22 @@
 #include "app/accessibletexts.h"
 
+#include "app/langtable.h"
+
 #include <array>
 
 namespace AccessibleTexts {
 
 namespace {
 
-using Row = std::array<const char *, 6>; // German, English, Swedish, Italian, Spanish, French
+// One text in each language, in the order of the language table: German, English, Swedish,
+// Italian, Spanish, French.
+using Row = std::array<const char *, LangTable::kCount>;
 
+// An index without a language speaks English (1).
 int column(int langIndex)
 {
-    switch (langIndex) {
-    case 0:
-    case 1:
-    case 2:
-    case 3:
-    case 4:
-        return langIndex;
-    case 6:
-        return 5;
-    default:
-        return 1;
-    }
+    const int position = LangTable::position(langIndex);
+    return position < 0 ? LangTable::position(1) : position;
 }
 
 QString pick(const Row &row, int langIndex)

@@ -19,7 +19,7 @@ enum class Phrase {
     SavedPictures, // the lesson window's list of saved drawings
 };
 
-// `phrase` in the language `langIndex` (LangIndex: 0 German ... 6 French; English otherwise).
+// `phrase` in the language `langIndex` (LangIndex); English where no language has the index.
 QString text(Phrase phrase, int langIndex);
 
 // A colour name from its hue and lightness, for example "light red" or "dunkelblau".

@@ -57,10 +57,7 @@ void Main(const StartWindows &windows)
         if (rewrite)
             SaveOption("Sprache", QString::number(LangIndex));
     });
-    proc.step(50, [] {
-        for (std::size_t i = 0; i < LangFiles.size(); ++i)
-            LangFiles[i] = LangTable::filePath(appPath(), i);
-    });
+    proc.step(50, [] { LangFiles = LangTable::filesIn(appPath()); });
     proc.step(60, [] { AtStartup = kTrue; });
     proc.step(70, [&] {
         if (windows.showStartWindow)

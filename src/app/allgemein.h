@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/langtable.h"
 #include "base/maker.h"
 #include "base/vbtypes.h"
 
@@ -13,7 +14,7 @@
 namespace Allgemein {
 
 inline qint16 LangIndex = 0; // 0 German, 1 English, 2 Swedish, 3 Italian, 4 Spanish, 6 French
-inline std::array<QString, 7> LangFiles; // language file of each index; slot 5 stays empty
+inline LangTable::Files LangFiles; // the language file of each index; "" where none has it
 inline VbBool AtStartup = kFalse;
 inline VbBool DrawWindowShown = kFalse;
 inline VbBool SoundOn = kFalse;

@@ -2,20 +2,110 @@
 
 #include <QString>
 #include <array>
+#include <cstddef>
 
-// The language files beside the program and the numbers of the texts the program shows.
+// The program's languages: the number stored settings keep for each, its language file, the
+// section of the help page, its flag and its name. Every place that lists the languages reads
+// them here; none repeats the list or the number 5, which no language was ever given.
 namespace LangTable {
 
-// The file of each language index; index 5 has no language.
-inline constexpr std::array<const char *, 7> kFileNames = {
-    "deutsch.lng", "english.lng", "swedish.lng", "italian.lng",
-    "spanish.lng", nullptr,       "french.lng"};
-
-// The full path of the file of `index` in `folder`, "" for index 5.
-inline QString filePath(const QString &folder, std::size_t index)
+// The buttons of the program's own questions and name box, with their access keys.
+struct DialogWords
 {
-    const char *name = kFileNames[index];
-    return name ? folder + QLatin1Char('/') + QLatin1String(name) : QString();
+    const char *yes, *no, *ok, *cancel;
+};
+
+struct Language
+{
+    int index;        // LangIndex and the stored "Sprache"; also the flag's number (imgLang)
+    const char *file; // the language file beside the program
+    const char *code; // the help page's section, the language's ISO 639-1 code
+    const char *name; // its own name: the flag's tooltip and accessible name in every language
+    DialogWords words;
+};
+
+// In the order of the indexes. Each window places its flags in an order of its own.
+inline constexpr std::array<Language, 6> kLanguages = {{
+    {0, "deutsch.lng", "de", "Deutsch", {"&Ja", "&Nein", "OK", "Abbrechen"}},
+    {1, "english.lng", "en", "English", {"&Yes", "&No", "OK", "Cancel"}},
+    {2, "swedish.lng", "sv", "Svenska", {"&Ja", "N&ej", "OK", "Avbryt"}},
+    {3, "italian.lng", "it", "Italiano", {"&Sì", "&No", "OK", "Annulla"}},
+    {4, "spanish.lng", "es", "Español", {"&Sí", "&No", "Aceptar", "Cancelar"}},
+    {6, "french.lng", "fr", "Français", {"&Oui", "&Non", "OK", "Annuler"}},
+}};
+inline constexpr std::size_t kCount = kLanguages.size();
+
+// The place of the language `index` in kLanguages; -1 where no language has that index.
+constexpr int position(int index)
+{
+    for (std::size_t i = 0; i < kCount; ++i)
+        if (kLanguages[i].index == index)
+            return int(i);
+    return -1;
+}
+
+// The language `index`; nullptr where there is none (5, or outside the table).
+constexpr const Language *find(int index)
+{
+    const int i = position(index);
+    return i < 0 ? nullptr : &kLanguages[std::size_t(i)];
+}
+
+// The language files by index, one slot for every index up to the largest: the slots without a
+// language stay empty, so that a stored index among them finds an empty path, not a failure.
+inline constexpr std::size_t kSlots = std::size_t(kLanguages.back().index) + 1;
+using Files = std::array<QString, kSlots>;
+
+static_assert(
+    [] {
+        for (std::size_t i = 1; i < kCount; ++i)
+            if (kLanguages[i].index <= kLanguages[i - 1].index)
+                return false;
+        return kLanguages[0].index >= 0;
+    }(),
+    "the indexes ascend, each language has its own");
+
+// Whether `places`, each with the `index` of a language, holds every language exactly once: a
+// window that orders its flags itself still shows one for each language and no other.
+template <typename Place, std::size_t N> constexpr bool eachLanguageOnce(const Place (&places)[N])
+{
+    if (N != kCount)
+        return false;
+    for (const Language &language : kLanguages) {
+        std::size_t seen = 0;
+        for (const Place &place : places)
+            seen += place.index == language.index ? 1 : 0;
+        if (seen != 1)
+            return false;
+    }
+    return true;
+}
+
+// The file of every language in `folder`.
+inline Files filesIn(const QString &folder)
+{
+    Files files;
+    for (const Language &language : kLanguages)
+        files[std::size_t(language.index)] =
+            folder + QLatin1Char('/') + QLatin1String(language.file);
+    return files;
+}
+
+// The flag's picture, below the folder the artwork is built in and below the resources.
+inline QString flagPicture(int index)
+{
+    return QStringLiteral("art/flag%1.png").arg(index);
+}
+inline QString flagResource(int index)
+{
+    return QStringLiteral(":/") + flagPicture(index);
+}
+
+// The language's own name; "" where no language has the index.
+inline QString nameOf(int index)
+{
+    const Language *language = find(index);
+    return language ? QString::fromUtf8(language->name) : QString();
 }
 
 } // namespace LangTable

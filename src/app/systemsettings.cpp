@@ -3,6 +3,7 @@
 #include "app/config.h"
 #include "app/conversions.h"
 #include "app/endpin.h"
+#include "app/langtable.h"
 #include "base/failure.h"
 #include "platform/outsidefile.h"
 
@@ -96,8 +97,9 @@ bool validOption(Kind kind, const QString &value)
             return n >= Allgemein::kPenWidthRange.min && n <= Allgemein::kPenWidthRange.max;
         }
         case Kind::Language: {
+            // Any slot of the language files, as start-up accepts it.
             const qint16 n = toInt16(value);
-            return n >= 0 && n <= 6;
+            return n >= 0 && std::size_t(n) < LangTable::kSlots;
         }
         }
     } catch (const Failure &) {

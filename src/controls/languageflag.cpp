@@ -8,23 +8,17 @@
 #include <QPainter>
 #include <QPixmap>
 
-LanguageFlag::LanguageFlag(int index, QWidget *parent) : QLabel(parent), m_index(index)
+LanguageFlag::LanguageFlag(int index, const QString &name, const QString &picture, QWidget *parent)
+    : QLabel(parent), m_index(index)
 {
     setObjectName(QStringLiteral("imgLang%1").arg(index));
     resize(32, 20);
     setScaledContents(true);
-    setPixmap(QPixmap(QStringLiteral(":/art/flag%1.png").arg(index)));
-    setToolTip(tipOf(index));
+    setPixmap(QPixmap(picture));
+    setToolTip(name);
     // The language's own name in every language, as its tooltip.
-    setAccessibleName(tipOf(index));
+    setAccessibleName(name);
     setFocusPolicy(Qt::TabFocus);
-}
-
-QString LanguageFlag::tipOf(int index)
-{
-    static const char *const tips[7] = {"Deutsch", "English", "Svenska", "Italiano",
-                                        "Español", nullptr,   "Français"};
-    return index >= 0 && index < 7 && tips[index] ? QString::fromUtf8(tips[index]) : QString();
 }
 
 void LanguageFlag::mousePressEvent(QMouseEvent *event)

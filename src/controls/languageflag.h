@@ -9,13 +9,10 @@ class LanguageFlag final : public QLabel
 {
     Q_OBJECT
 public:
-    explicit LanguageFlag(int index, QWidget *parent = nullptr);
+    // `picture` is the flag's resource, `name` the language's own name.
+    LanguageFlag(int index, const QString &name, const QString &picture, QWidget *parent = nullptr);
 
     int index() const { return m_index; }
-
-    // The language indexes that have a flag, and the fixed tooltip of each ("" for index 5).
-    static constexpr int kIndexes[6] = {0, 1, 2, 3, 4, 6};
-    static QString tipOf(int index);
 
     // The flag's click, from the keyboard or assistive technology.
     void click() { Q_EMIT Click(m_index); }

@@ -4,6 +4,7 @@
 #include "app/accessibletexts.h"
 #include "app/allgemein.h"
 #include "app/commandline.h"
+#include "app/langtable.h"
 #include "app/playwav.h"
 #include "app/systemsettings.h"
 #include "base/artcolors.h"
@@ -51,8 +52,9 @@ struct FlagPlace
 {
     int index, left, top;
 };
-const FlagPlace kFlags[6] = {{0, 36, 234}, {1, 68, 234}, {4, 100, 234},
-                             {6, 36, 254}, {2, 68, 254}, {3, 100, 254}};
+constexpr FlagPlace kFlags[] = {{0, 36, 234}, {1, 68, 234}, {4, 100, 234},
+                                {6, 36, 254}, {2, 68, 254}, {3, 100, 254}};
+static_assert(LangTable::eachLanguageOnce(kFlags));
 
 } // namespace
 
@@ -175,7 +177,8 @@ void frmDraw::buildPanel()
         m_vbeButton[i] = b;
     }
     for (const FlagPlace &f : kFlags) {
-        auto *flag = new LanguageFlag(f.index, m_picPanel);
+        auto *flag = new LanguageFlag(f.index, LangTable::nameOf(f.index),
+                                      LangTable::flagResource(f.index), m_picPanel);
         flag->move(f.left, f.top);
         connect(flag, &LanguageFlag::Click, this, &frmDraw::imgLang_Click);
         m_imgLang[f.index] = flag;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/langtable.h"
 #include "base/forms.h"
 #include "controls/languageflag.h"
 #include "controls/windowplace.h"
@@ -129,7 +130,7 @@ private:
     QLabel *m_lblCopyright = nullptr;
     std::array<QLabel *, 2> m_imgLogo{};
     std::array<vbeButton *, kToolButtonCount> m_vbeButton{};
-    std::array<LanguageFlag *, 7> m_imgLang{}; // no flag 5
+    std::array<LanguageFlag *, LangTable::kSlots> m_imgLang{}; // by language index
     HelpMenu *m_mnuHelp = nullptr;
     QImage m_backdrop; // the background stretched over the client area by the last layout pass
     qint16 m_drawActive = 0;

@@ -1,11 +1,11 @@
 #include "drawing/helpmenu.h"
 
 #include "app/allgemein.h"
+#include "app/langtable.h"
 #include "base/maker.h"
 #include "platform/desktop.h"
 
 #include <QAction>
-#include <iterator>
 
 namespace {
 HelpMenu::AboutHook &aboutHook()
@@ -37,12 +37,10 @@ QUrl HelpMenu::helpFileUrl()
 {
     QUrl url =
         QUrl::fromLocalFile(Allgemein::appPath() + QLatin1Char('/') + QLatin1String(kHelpFile));
-    // The page holds one section per language, named by the language's code; index 5 and any
-    // index without a language open the page at its top.
-    static constexpr const char *kSections[7] = {"de", "en", "sv", "it", "es", nullptr, "fr"};
-    const qint16 index = Allgemein::LangIndex;
-    if (index >= 0 && index < qint16(std::size(kSections)) && kSections[index])
-        url.setFragment(QString::fromLatin1(kSections[index]));
+    // The page holds one section per language, named by the language's code; an index without a
+    // language opens the page at its top.
+    if (const LangTable::Language *language = LangTable::find(Allgemein::LangIndex))
+        url.setFragment(QString::fromLatin1(language->code));
     return url;
 }
 

@@ -35,28 +35,17 @@
 
 namespace {
 
-// The dialogs' buttons speak the program's language, like the texts above them.
-struct ButtonWords
+// The dialogs' buttons speak the program's language, like the texts above them; without a
+// language, Qt's own words.
+const LangTable::DialogWords *buttonWords()
 {
-    const char *yes, *no, *ok, *cancel;
-};
-constexpr ButtonWords kButtonWords[7] = {
-    {"&Ja", "&Nein", "OK", "Abbrechen"},   {"&Yes", "&No", "OK", "Cancel"},
-    {"&Ja", "N&ej", "OK", "Avbryt"},       {"&Sì", "&No", "OK", "Annulla"},
-    {"&Sí", "&No", "Aceptar", "Cancelar"}, {nullptr, nullptr, nullptr, nullptr},
-    {"&Oui", "&Non", "OK", "Annuler"}};
-
-const ButtonWords *buttonWords()
-{
-    const qint16 index = Allgemein::LangIndex;
-    if (index < 0 || index >= qint16(std::size(kButtonWords)) || !kButtonWords[index].yes)
-        return nullptr; // Qt's own words
-    return &kButtonWords[index];
+    const LangTable::Language *language = LangTable::find(Allgemein::LangIndex);
+    return language ? &language->words : nullptr;
 }
 
 void nameYesNo(QMessageBox &box)
 {
-    if (const ButtonWords *words = buttonWords()) {
+    if (const LangTable::DialogWords *words = buttonWords()) {
         box.button(QMessageBox::Yes)->setText(QString::fromUtf8(words->yes));
         box.button(QMessageBox::No)->setText(QString::fromUtf8(words->no));
     }
@@ -212,7 +201,7 @@ QString ToolbarCommands::askName()
         label->setTextFormat(Qt::PlainText);
     box.setLabelText(Allgemein::GetLang(TextId::SavePrompt));
     box.setTextValue(QString());
-    if (const ButtonWords *words = buttonWords()) {
+    if (const LangTable::DialogWords *words = buttonWords()) {
         box.setOkButtonText(QString::fromUtf8(words->ok));
         box.setCancelButtonText(QString::fromUtf8(words->cancel));
     }

@@ -40,8 +40,9 @@ struct FlagPlace
 {
     int index, left, top;
 };
-constexpr FlagPlace kFlags[6] = {{0, 280, 232}, {1, 312, 232}, {2, 280, 256},
-                                 {4, 312, 256}, {3, 280, 280}, {6, 312, 280}};
+constexpr FlagPlace kFlags[] = {{0, 280, 232}, {1, 312, 232}, {2, 280, 256},
+                                {4, 312, 256}, {3, 280, 280}, {6, 312, 280}};
+static_assert(LangTable::eachLanguageOnce(kFlags));
 
 // The pale board behind the flags, so that their white parts stand out from the snow. It goes
 // with the flags: the about window shows neither.
@@ -118,7 +119,8 @@ frmInfo::frmInfo() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint), For
     m_flagBoard->setGeometry(276, 228, 72, 76);
     m_flagBoard->hide();
     for (const FlagPlace &f : kFlags) {
-        auto *flag = new LanguageFlag(f.index, this);
+        auto *flag = new LanguageFlag(f.index, LangTable::nameOf(f.index),
+                                      LangTable::flagResource(f.index), this);
         flag->move(f.left, f.top);
         flag->hide();
         connect(flag, &LanguageFlag::Click, this, &frmInfo::imgLang_Click);
@@ -169,8 +171,8 @@ void frmInfo::Form_Load()
     proc.step(20, [this] {
         if (!Allgemein::DrawWindowShown) {
             m_flagBoard->setVisible(true);
-            for (int index : LanguageFlag::kIndexes)
-                m_imgLang[index]->setVisible(true);
+            for (const LangTable::Language &language : LangTable::kLanguages)
+                m_imgLang[std::size_t(language.index)]->setVisible(true);
         }
     });
     if (Allgemein::AtStartup) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/langtable.h"
 #include "base/forms.h"
 
 #include <QDialog>
@@ -62,7 +63,7 @@ private:
     QLabel *m_label0 = nullptr;
     QLabel *m_lblHomepage = nullptr;
     QWidget *m_flagBoard = nullptr;            // behind the flags, shown with them
-    std::array<LanguageFlag *, 7> m_imgLang{}; // no flag 5
+    std::array<LanguageFlag *, LangTable::kSlots> m_imgLang{}; // by language index
     QPushButton *m_cmdOK = nullptr;
     QTimer *m_timer1 = nullptr;
 };

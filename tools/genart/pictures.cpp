@@ -1,5 +1,6 @@
 #include "pictures.h"
 
+#include "app/langtable.h"
 #include "common/outputfiles.h"
 
 #include "curwriter.h"
@@ -148,9 +149,9 @@ void renderPictures(const QString &artDir, const QString &outDir)
     writeImage(art("background.jpg"), pictures::background(), "jpg", 92);
     writeImage(art("logo0.jpg"), pictures::logo(0), "jpg", 95);
     writeImage(art("logo1.jpg"), pictures::logo(1), "jpg", 95);
-    for (int index : {0, 1, 2, 3, 4, 6})
-        writeImage(out.filePath(QStringLiteral("art/flag%1.png").arg(index)), pictures::flag(index),
-                   "png");
+    for (const LangTable::Language &language : LangTable::kLanguages)
+        writeImage(out.filePath(LangTable::flagPicture(language.index)),
+                   pictures::flag(language.index), "png");
     writeImage(art("start.bmp"), pictures::startPicture(artDir), "bmp");
     writeImage(art("texture.jpg"), pictures::texture(), "jpg", 92);
     writeImage(art("palette.bmp"), pictures::palette(), "bmp");

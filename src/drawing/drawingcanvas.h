@@ -13,7 +13,8 @@ class QTouchEvent;
 // been handled, once however many there were, so that painting never holds up the next move and
 // a move at rest is on the screen at once. The canvas reports
 // presses, moves and releases of every mouse button, of a finger on a touch screen and of a pen
-// on a tablet alike; the drawing window decides what they do.
+// on a tablet alike; the drawing window decides what they do. It owns the one level of undo: the
+// snapshot and whether undo is possible, which the undo button follows.
 class DrawingCanvas final : public QWidget
 {
     Q_OBJECT

@@ -5,6 +5,7 @@
 #include "app/getlang.h"
 #include "app/langtable.h"
 #include "base/resources.h"
+#include "drawing/currentpen.h"
 #include "drawing/drawingcanvas.h"
 #include "drawing/drawlayout.h"
 #include "drawing/frmdraw.h"
@@ -37,7 +38,7 @@ struct ShownCanvas
         top.resize(size);
         canvas = new DrawingCanvas(&top);
         canvas->setGeometry(QRect(QPoint(0, 0), size));
-        canvas->setPenWidth(penWidth);
+        CurrentPen::setWidth(qint16(penWidth));
         QObject::connect(canvas, &DrawingCanvas::mouseMoved, canvas,
                          [this](QPointF p) { canvas->lineTo(p); });
         top.show();

@@ -9,6 +9,7 @@
 #include "controls/cpvslider.h"
 #include "controls/languageflag.h"
 #include "controls/vbebutton.h"
+#include "drawing/currentpen.h"
 #include "drawing/drawingcanvas.h"
 #include "drawing/frmdraw.h"
 #include "drawing/peninput.h"
@@ -108,8 +109,8 @@ private Q_SLOTS:
     {
         m_form->pen().setMode(PenMode::Held);
         canvas()->clear();
-        canvas()->setPenColor(Qt::red);
-        canvas()->setPenWidth(9);
+        CurrentPen::setColor(0x0000FF); // red
+        CurrentPen::setWidth(9);
         SoundOn = kFalse;
         LangIndex = 1;
     }
@@ -218,7 +219,7 @@ private Q_SLOTS:
         QTest::mouseClick(canvas(), Qt::LeftButton, {}, QPoint(40, 50));
         QVERIFY(m_form->DrawActive());
         QVERIFY(m_form->button(ToolButton::Undo)->isEnabled());
-        QCOMPARE(m_form->picOld(), before);
+        QCOMPARE(canvas()->picOld(), before);
         QTest::mouseMove(canvas(), QPoint(140, 50)); // no button held
         QTest::mouseMove(canvas(), QPoint(140, 150));
         QTest::mouseClick(canvas(), Qt::LeftButton, {}, QPoint(140, 150));
@@ -256,7 +257,7 @@ private Q_SLOTS:
         key(Qt::Key_Space); // down: a dot, the undo snapshot, the pencil's sound
         QVERIFY(m_form->DrawActive());
         QCOMPARE(SoundBuffer, sound(102));
-        QCOMPARE(m_form->picOld(), before);
+        QCOMPARE(canvas()->picOld(), before);
         QVERIFY(m_form->button(ToolButton::Undo)->isEnabled());
         key(Qt::Key_Right, {}, 10);              // 10 small steps
         key(Qt::Key_Down, Qt::ShiftModifier, 2); // 2 large ones

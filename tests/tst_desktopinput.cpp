@@ -2,6 +2,7 @@
 #include "app/getlang.h"
 #include "base/procedure.h"
 #include "controls/vbebutton.h"
+#include "drawing/currentpen.h"
 #include "drawing/drawingcanvas.h"
 #include "drawing/frmdraw.h"
 #include "drawing/helpmenu.h"
@@ -82,6 +83,15 @@ class TestDesktopInput : public QObject
             QVERIFY(event.isAccepted());
     }
 
+    // The drawing stays as it is, with nothing left to undo: the undo button then shows what the
+    // next press does.
+    void keepWithoutUndo()
+    {
+        const QImage drawn = canvas()->image();
+        canvas()->clear();
+        canvas()->restore(drawn);
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -107,8 +117,8 @@ private Q_SLOTS:
     void init()
     {
         canvas()->clear();
-        canvas()->setPenColor(Qt::red);
-        canvas()->setPenWidth(5);
+        CurrentPen::setColor(0x0000FF); // red
+        CurrentPen::setWidth(5);
         button(ToolButton::Undo)->setEnabled(false);
         SoundOn = kFalse;
         m_recorder.clear();
@@ -248,14 +258,14 @@ private Q_SLOTS:
         QTest::mouseMove(canvas(), QPoint(40, 40));
         QTest::mouseRelease(canvas(), Qt::LeftButton, {}, QPoint(40, 40));
         QTest::mouseMove(canvas(), QPoint(30, 200));
-        button(ToolButton::Undo)->setEnabled(false);
+        keepWithoutUndo();
         const QImage before = canvas()->image();
 
         const QPoint a(300, 100), b(300, 220);
         QTest::touchEvent(canvas(), m_touchScreen).press(0, a, canvas());
         QCOMPARE(m_form->DrawActive(), qint16(1));
         QVERIFY(button(ToolButton::Undo)->isEnabled());
-        QCOMPARE(m_form->picOld(), before); // the snapshot of a press
+        QCOMPARE(canvas()->picOld(), before); // the snapshot of a press
         QTest::touchEvent(canvas(), m_touchScreen).move(0, (a + b) / 2, canvas());
         QTest::touchEvent(canvas(), m_touchScreen).move(0, b, canvas());
         QTest::touchEvent(canvas(), m_touchScreen).release(0, b, canvas());
@@ -301,7 +311,7 @@ private Q_SLOTS:
     void aPenDrawsAndItsStrokeStartsWhereItTouches()
     {
         QTest::mouseClick(canvas(), Qt::LeftButton, {}, QPoint(30, 30));
-        button(ToolButton::Undo)->setEnabled(false);
+        keepWithoutUndo();
         const QPointF a(250, 80), b(400, 200);
         // The pen hovers first: hovering draws nothing.
         pen(QEvent::TabletMove, QPointF(100, 250), Qt::NoButton);

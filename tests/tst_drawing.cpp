@@ -3,15 +3,16 @@
 #include "base/procedure.h"
 #include "base/resources.h"
 #include "controls/vbebutton.h"
+#include "drawing/currentpen.h"
 #include "drawing/drawingcanvas.h"
 #include "drawing/frmdraw.h"
 #include "drawing/stroke.h"
 #include "drawing/toolbarpanel.h"
+#include "print/drucker.h"
 #include "reportrecorder.h"
 
 #include <QFile>
 #include <QLabel>
-#include <QPrinterInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -95,8 +96,8 @@ private Q_SLOTS:
     void init()
     {
         canvas()->clear();
-        canvas()->setPenColor(Qt::red);
-        canvas()->setPenWidth(9);
+        CurrentPen::setColor(0x0000FF); // red
+        CurrentPen::setWidth(9);
     }
 
     void loadSetsThePenAndDisablesUndo()
@@ -110,14 +111,73 @@ private Q_SLOTS:
         QCOMPARE(canvas()->cursor().hotSpot(), QPoint(0, 0));
     }
 
-    void withoutAPrinterTheMarginsStayZero()
+    // What each measurement of the printer gives, in order (a measurement stops silently where
+    // it fails, so an unfinished one leaves the bottom margin 0), over three prints.
+    void theMarginsAreMeasuredUntilAWholeSetIsKnown_data()
     {
-        if (!QPrinterInfo::defaultPrinter().isNull())
-            QSKIP("a default printer is installed here");
-        QCOMPARE(m_form->MarginLeft, qint16(0));
-        QCOMPARE(m_form->MarginRight, qint16(0));
-        QCOMPARE(m_form->MarginTop, qint16(0));
-        QCOMPARE(m_form->MarginBottom, qint16(0));
+        using Set = std::array<qint16, 4>;
+        QTest::addColumn<QList<Set>>("measurements");
+        QTest::addColumn<int>("measured");
+        QTest::addColumn<Set>("kept");
+        QTest::newRow("a whole set at the first print is kept for the others")
+            << QList<Set>{{3, 4, 5, 6}} << 1 << Set{3, 4, 5, 6};
+        QTest::newRow("a measurement stopped before the bottom is made again at the next print")
+            << QList<Set>{{3, 4, 0, 0}, {7, 8, 9, 10}} << 2 << Set{7, 8, 9, 10};
+        QTest::newRow("without a printer every print measures again, and the margins stay 0")
+            << QList<Set>{{0, 0, 0, 0}} << 3 << Set{0, 0, 0, 0};
+    }
+    void theMarginsAreMeasuredUntilAWholeSetIsKnown()
+    {
+        using Set = std::array<qint16, 4>;
+        QFETCH(QList<Set>, measurements);
+        QFETCH(int, measured);
+        QFETCH(Set, kept);
+        int calls = 0;
+        Drucker::PrinterMargins margins([&](qint16 &l, qint16 &r, qint16 &t, qint16 &b) {
+            const Set &m = measurements[std::min<qsizetype>(calls++, measurements.size() - 1)];
+            if (m[0] == 0)
+                return; // no printer: nothing is measured
+            l = m[0];
+            r = m[1];
+            if (m[2] == 0)
+                return; // stopped after the right margin
+            t = m[2];
+            b = m[3];
+        });
+        QCOMPARE(margins.known().bottom, qint16(0));
+        QCOMPARE(calls, 0); // nothing is asked before the first print
+        Drucker::Margins last;
+        for (int print = 0; print < 3; ++print)
+            last = margins.measured();
+        QCOMPARE(calls, measured);
+        QCOMPARE((Set{last.left, last.right, last.top, last.bottom}), kept);
+        const Drucker::Margins known = margins.known();
+        QCOMPARE((Set{known.left, known.right, known.top, known.bottom}), kept);
+    }
+
+    // Whether undo is possible has one owner, the canvas; the undo button follows every change.
+    void theUndoButtonFollowsTheCanvasThroughEveryChange()
+    {
+        vbeButton *undo = m_form->button(ToolButton::Undo);
+        QSignalSpy changed(canvas(), &DrawingCanvas::canUndoChanged);
+        // Whether the canvas can undo, and whether the button says so.
+        const auto state = [&] { return std::pair(canvas()->canUndo(), undo->isEnabled()); };
+        const std::pair possible(true, true), impossible(false, false);
+        QCOMPARE(state(), impossible);
+        QTest::mouseClick(canvas(), Qt::LeftButton, {}, QPoint(60, 60));
+        QCOMPARE(state(), possible);
+        QTest::mouseClick(canvas(), Qt::LeftButton, {}, QPoint(80, 60)); // still one level
+        QTest::mouseClick(undo, Qt::LeftButton);
+        QCOMPARE(state(), impossible);
+        QTest::mouseClick(canvas(), Qt::LeftButton, {}, QPoint(60, 90));
+        QCOMPARE(state(), possible);
+        QTest::mouseClick(m_form->button(ToolButton::Clear), Qt::LeftButton);
+        QCOMPARE(state(), impossible);
+        // Told once at each change, not at the second press.
+        QList<bool> told;
+        for (const QList<QVariant> &signal : changed)
+            told << signal[0].toBool();
+        QCOMPARE(told, QList<bool>({true, false, true, false}));
     }
 
     // The span of painted pixels that a pen of `width` must cover around pixel `at`: centred on
@@ -136,7 +196,7 @@ private Q_SLOTS:
     void aClickLeavesARoundDotOfExactlyThePenWidth()
     {
         QFETCH(int, width);
-        canvas()->setPenWidth(width);
+        CurrentPen::setWidth(qint16(width));
         const QPoint at(150, 120);
         QTest::mouseClick(canvas(), Qt::LeftButton, {}, at);
         const QImage image = canvas()->image();
@@ -168,7 +228,7 @@ private Q_SLOTS:
     {
         QFETCH(int, width);
         QFETCH(bool, horizontal);
-        canvas()->setPenWidth(width);
+        CurrentPen::setWidth(qint16(width));
         const QPoint from(100, 100);
         const QPoint to = horizontal ? QPoint(300, 100) : QPoint(100, 300);
         QTest::mousePress(canvas(), Qt::LeftButton, {}, from);
@@ -295,9 +355,9 @@ private Q_SLOTS:
         QTest::mouseClick(canvas(), Qt::LeftButton, {}, QPoint(60, 60));
         const QImage afterFirst = canvas()->image();
         QVERIFY(m_form->button(ToolButton::Undo)->isEnabled());
-        QCOMPARE(countColor(m_form->picOld(), Qt::red), 0); // the snapshot precedes the dot
+        QCOMPARE(countColor(canvas()->picOld(), Qt::red), 0); // the snapshot precedes the dot
         QTest::mouseClick(canvas(), Qt::RightButton, {}, QPoint(120, 60));
-        QCOMPARE(m_form->picOld(), afterFirst); // replaced at the second press
+        QCOMPARE(canvas()->picOld(), afterFirst); // replaced at the second press
     }
 
     void aStrokeLeavingTheCanvasIsCutOffAtItsEdge()
@@ -327,7 +387,7 @@ private Q_SLOTS:
         QTest::mouseRelease(canvas(), Qt::LeftButton, {}, QPoint(200, 100));
         const QImage restored = canvas()->image();
         // One stroke along every edge of the canvas, which grows while it is drawn.
-        canvas()->setPenColor(Qt::blue);
+        CurrentPen::setColor(0xFF0000); // blue
         const int r = size.width() - 1, b = size.height() - 1;
         QTest::mousePress(canvas(), Qt::LeftButton, {}, QPoint(0, 0));
         for (QPoint to :

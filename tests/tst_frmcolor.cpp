@@ -1,6 +1,7 @@
 #include "app/allgemein.h"
 #include "controls/cpvslider.h"
 #include "controls/vbebutton.h"
+#include "drawing/currentpen.h"
 #include "drawing/drawingcanvas.h"
 #include "drawing/frmdraw.h"
 #include "lessons/frmpreview.h"
@@ -9,6 +10,7 @@
 #include "palette/palettegeometry.h"
 #include "reportrecorder.h"
 #include "settingsfixture.h"
+#include "start/startwindows.h"
 
 #include <QFile>
 #include <QLabel>
@@ -80,8 +82,8 @@ private Q_SLOTS:
         PaletteShown = kFalse;
         PenWidth = 5;
         PenColor = 0;
-        frmDraw::showPalette = [] { frmColor::showOwned(); };
         m_draw = frmDraw::load();
+        linkPalette(*m_draw);
         m_draw->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_draw));
         QVERIFY(!frmColor::loadedInstance()); // not wanted: the layout pass leaves it alone
@@ -93,8 +95,6 @@ private Q_SLOTS:
         PaletteShown = kFalse;
         PenWidth = 5;
         PenColor = 0;
-        canvas()->setPenWidth(9);
-        canvas()->setPenColor(Qt::blue);
     }
 
     void defaultPosition_data()
@@ -119,7 +119,7 @@ private Q_SLOTS:
         QSignalSpy changed(palette->slider(), &cpvSlider::ValueChanged);
         QCOMPARE(palette->slider()->Value(), 5);
         QCOMPARE(palette->lblWidth()->text(), QStringLiteral("5"));
-        QCOMPARE(canvas()->pen().width, 9); // the drawing window sets it itself
+        QCOMPARE(canvas()->pen().width, 5); // the pen as it was
         QCOMPARE(changed.count(), 0);
         QCOMPARE(palette->lblFCol()->palette().color(QPalette::Window), QColor(0, 0, 0));
         QVERIFY(recorder.reports().isEmpty());
@@ -209,7 +209,7 @@ private Q_SLOTS:
         QCOMPARE(palette->slider()->geometry(), QRect(520, 16, 18, 137));
         QCOMPARE(palette->slider()->knobPosition().x(), 1.0);
         QCOMPARE(palette->picCol()->geometry(), QRect(24, 16, 479, 136));
-        QCOMPARE(PenColor, 0x123456); // taken back from lblFCol, where it already was
+        QCOMPARE(PenColor, 0x123456); // the layout leaves the pen alone
         palette->hide();
     }
 
@@ -267,7 +267,6 @@ private Q_SLOTS:
         frmColor *palette = reload();
         const QColor before(1, 2, 3);
         PenColor = PaletteGeometry::vbFromColor(before);
-        canvas()->setPenColor(before);
         const QColor shown = palette->lblFCol()->palette().color(QPalette::Window);
         const QColor under = palette->picCol()->colorAt(at);
         mouse(palette->picCol(), QEvent::MouseButtonPress, Qt::LeftButton, at);
@@ -304,6 +303,55 @@ private Q_SLOTS:
         QCOMPARE(PenWidth, qint16(1));
         QCOMPARE(palette->lblWidth()->text(), QStringLiteral("1"));
         QCOMPARE(canvas()->pen().width, 1);
+        QVERIFY(recorder.reports().isEmpty());
+    }
+
+    // The labels show the pen; a layout pass of the palette never takes the pen from them, so a
+    // pen changed while the palette was hidden (by the settings, by a test) stays as it is.
+    void aLayoutPassNeverChangesThePen()
+    {
+        ReportRecorder recorder;
+        frmColor *palette = reload();
+        PenColor = 0x00F0F1; // yellow, while the label still shows black
+        palette->Form_Resize();
+        QCOMPARE(PenColor, 0x00F0F1);
+        QCOMPARE(canvas()->pen().color, QColor(241, 240, 0));
+        QVERIFY(recorder.reports().isEmpty());
+    }
+
+    void theLabelsFollowThePenWhoeverChangesIt()
+    {
+        frmColor *palette = reload();
+        CurrentPen::setColor(0x00F0F1);
+        CurrentPen::setWidth(23);
+        QCOMPARE(palette->lblFCol()->palette().color(QPalette::Window), QColor(241, 240, 0));
+        QCOMPARE(palette->lblWidth()->text(), QStringLiteral("23"));
+    }
+
+    // A colour and a width picked in the palette between two strokes: the next stroke draws
+    // with them, the one before keeps its own.
+    void aPenPickedInThePaletteReachesTheNextStroke()
+    {
+        ReportRecorder recorder;
+        frmColor *palette = reload();
+        canvas()->clear();
+        const auto strokeAcross = [this](int y) {
+            QTest::mousePress(canvas(), Qt::LeftButton, {}, QPoint(40, y));
+            QTest::mouseMove(canvas(), QPoint(200, y));
+            QTest::mouseRelease(canvas(), Qt::LeftButton, {}, QPoint(200, y));
+        };
+        strokeAcross(60);
+        mouse(palette->picCol(), QEvent::MouseButtonPress, Qt::LeftButton, swatch(3, 3));
+        mouse(palette->picCol(), QEvent::MouseButtonRelease, Qt::LeftButton, swatch(3, 3));
+        palette->slider()->setValue(21);
+        strokeAcross(160);
+        const QImage image = canvas()->image();
+        const QColor red(241, 0, 1);
+        QCOMPARE(image.pixelColor(120, 60), QColor(Qt::black));
+        QCOMPARE(image.pixelColor(120, 60 + 5), QColor(Qt::white)); // width 5: 2 either side
+        QCOMPARE(image.pixelColor(120, 160), red);
+        QCOMPARE(image.pixelColor(120, 160 + 10), red); // width 21: 10 either side
+        QCOMPARE(image.pixelColor(120, 160 + 11), QColor(Qt::white));
         QVERIFY(recorder.reports().isEmpty());
     }
 

@@ -1,5 +1,6 @@
 #include "app/allgemein.h"
 #include "base/sharpscale.h"
+#include "drawing/currentpen.h"
 #include "drawing/drawingcanvas.h"
 #include "drawing/frmdraw.h"
 #include "drawing/savedrawing.h"
@@ -70,8 +71,8 @@ private Q_SLOTS:
     void init()
     {
         canvas()->clear();
-        canvas()->setPenColor(Qt::red);
-        canvas()->setPenWidth(5);
+        CurrentPen::setColor(0x0000FF); // red
+        CurrentPen::setWidth(5);
     }
 
     void theCanvasKeepsItsImageAtTheScreensPixels()

@@ -1,6 +1,7 @@
 #include "app/allgemein.h"
 #include "base/procedure.h"
 #include "controls/vbebutton.h"
+#include "drawing/currentpen.h"
 #include "drawing/drawingcanvas.h"
 #include "drawing/drawlayout.h"
 #include "drawing/frmdraw.h"
@@ -86,8 +87,8 @@ private Q_SLOTS:
     {
         m_form->resize(829, 624);
         m_form->picBild()->clear();
-        m_form->picBild()->setPenColor(Qt::red);
-        m_form->picBild()->setPenWidth(9);
+        CurrentPen::setColor(0x0000FF); // red
+        CurrentPen::setWidth(9);
         m_form->picBild()->dotAt(QPointF(500, 400));
         const QRect before = m_form->picBild()->geometry();
         m_form->setMinimumSize(0, 0);
@@ -126,7 +127,7 @@ private Q_SLOTS:
         const QColor blue(Qt::blue);
         QCOMPARE(canvas.pixelColor(0, 0), blue);
         QCOMPARE(canvas.pixelColor(canvas.width() - 1, canvas.height() - 1), blue);
-        QCOMPARE(m_form->picOld(), snapshot);
+        QCOMPARE(m_form->picBild()->picOld(), snapshot);
         QVERIFY(m_form->button(ToolButton::Undo)->isEnabled());
         QVERIFY(m_recorder.reports().isEmpty());
     }

@@ -5,6 +5,7 @@
 #include "app/allgemein.h"
 #include "childprocess.h"
 #include "controls/vbebutton.h"
+#include "drawing/currentpen.h"
 #include "drawing/drawingcanvas.h"
 #include "drawing/frmdraw.h"
 #include "errors/protocolprinter.h"
@@ -157,8 +158,8 @@ private Q_SLOTS:
     void theDrawingWindowLoadsWithoutAskingThePrinter()
     {
         // The margins are measured at the first print, not when the window loads.
-        QCOMPARE(
-            m_form->MarginLeft + m_form->MarginRight + m_form->MarginTop + m_form->MarginBottom, 0);
+        const Drucker::Margins margins = m_form->printMargins();
+        QCOMPARE(margins.left + margins.right + margins.top + margins.bottom, 0);
     }
 
     void thePrintedPageShowsTheWholeDrawingInItsProportions()
@@ -169,8 +170,8 @@ private Q_SLOTS:
         QVERIFY2(m_recorder.reports().isEmpty(), qPrintable(m_recorder.briefs().join(", ")));
         // Each margin is the printer's border in whole millimetres plus 1: never 0 with a
         // printer, and measured by the time the page is drawn.
-        for (qint16 margin :
-             {m_form->MarginLeft, m_form->MarginRight, m_form->MarginTop, m_form->MarginBottom})
+        const Drucker::Margins margins = m_form->printMargins();
+        for (qint16 margin : {margins.left, margins.right, margins.top, margins.bottom})
             QVERIFY2(margin >= 1 && margin < 30, qPrintable(QString::number(margin)));
         const QStringList pdfs = m_server.waitForPages(1);
         QVERIFY2(pdfs.size() == 1, qPrintable(m_server.logTail()));
@@ -186,10 +187,10 @@ private Q_SLOTS:
         // The margins on the turned page: its left is the sheet's bottom, its top the sheet's
         // left. (Each lies a millimetre inside the printable area, so they alone bound the room.)
         const double px = kPointsPerMm * kScale;
-        const double left = m_form->MarginBottom * px;
-        const double right = page.width() - m_form->MarginTop * px;
-        const double top = m_form->MarginLeft * px;
-        const double bottom = page.height() - m_form->MarginRight * px;
+        const double left = margins.bottom * px;
+        const double right = page.width() - margins.top * px;
+        const double top = margins.left * px;
+        const double bottom = page.height() - margins.right * px;
         QPrinter measure(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
         const QFont font(m_form->lblCopyright()->font().family(), 6);
         const QFontMetricsF metrics(font, &measure);
@@ -291,8 +292,8 @@ private Q_SLOTS:
         QImage white(canvas->image().size(), QImage::Format_RGB32);
         white.fill(Qt::white);
         canvas->restore(white);
-        canvas->setPenColor(QColor(0, 0, 220));
-        canvas->setPenWidth(40);
+        CurrentPen::setColor(0xDC0000); // blue (0, 0, 220)
+        CurrentPen::setWidth(40);
         canvas->dotAt(QPointF(canvas->width() / 4.0, canvas->height() / 2.0));
         QTest::mouseClick(m_form->button(ToolButton::Print), Qt::LeftButton);
         canvas->clear();
@@ -398,8 +399,8 @@ private Q_SLOTS:
         QVERIFY2(m_recorder.reports().isEmpty(), qPrintable(m_recorder.briefs().join(", ")));
         QCOMPARE(m_server.waitForPages(1).size(), 1);
         // The margins the frozen server kept from the first print are measured at this one.
-        for (qint16 margin :
-             {m_form->MarginLeft, m_form->MarginRight, m_form->MarginTop, m_form->MarginBottom})
+        const Drucker::Margins margins = m_form->printMargins();
+        for (qint16 margin : {margins.left, margins.right, margins.top, margins.bottom})
             QVERIFY2(margin >= 1 && margin < 30, qPrintable(QString::number(margin)));
     }
 };

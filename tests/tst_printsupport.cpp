@@ -111,7 +111,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(form));
         QTest::mouseClick(form->button(ToolButton::Print), Qt::LeftButton);
         QCOMPARE(m_recorder.briefs(), QStringList{"vbeButton_Click:500:482"});
-        QCOMPARE(form->MarginLeft + form->MarginRight + form->MarginTop + form->MarginBottom, 0);
+        const Drucker::Margins margins = form->printMargins();
+        QCOMPARE(margins.left + margins.right + margins.top + margins.bottom, 0);
         // A second print fails the same way.
         QTest::mouseClick(form->button(ToolButton::Print), Qt::LeftButton);
         QCOMPARE(m_recorder.briefs(),

@@ -4,6 +4,7 @@
 #include "base/maker.h"
 #include "base/procedure.h"
 #include "controls/vbebutton.h"
+#include "drawing/currentpen.h"
 #include "drawing/drawingcanvas.h"
 #include "drawing/frmdraw.h"
 #include "drawing/helpmenu.h"
@@ -12,6 +13,7 @@
 #include "lessons/filelistbox.h"
 #include "lessons/frmpreview.h"
 #include "modaldialogs.h"
+#include "palette/palettegeometry.h"
 #include "platform/desktop.h"
 #include "platform/programfolders.h"
 #include "reportrecorder.h"
@@ -46,7 +48,7 @@ class TestToolbar : public QObject
 
     void stroke(QPoint from, QPoint to, const QColor &color)
     {
-        canvas()->setPenColor(color);
+        CurrentPen::setColor(PaletteGeometry::vbFromColor(color));
         QTest::mousePress(canvas(), Qt::LeftButton, {}, from);
         QTest::mouseMove(canvas(), to);
         QTest::mouseRelease(canvas(), Qt::LeftButton, {}, to);
@@ -358,7 +360,11 @@ private Q_SLOTS:
         QVERIFY(blue.save(pics() + "/blau.bmp", "BMP"));
         stroke({30, 30}, {200, 30}, Qt::red);
         const QImage childsDrawing = canvas()->image();
-        button(ToolButton::Undo)->setEnabled(false);
+        // The drawing stays, with nothing left to undo: only a drawing painted on makes undo
+        // possible again.
+        canvas()->clear();
+        canvas()->restore(childsDrawing);
+        QVERIFY(!button(ToolButton::Undo)->isEnabled());
 
         // The toolbar is clicked in the active drawing window; then the lesson window becomes
         // active, as a click on it makes it.
@@ -528,8 +534,8 @@ private Q_SLOTS:
 
     void printingWithoutAPrinterIsReportedAndWritesNoFile()
     {
-        QCOMPARE(
-            m_form->MarginLeft + m_form->MarginRight + m_form->MarginTop + m_form->MarginBottom, 0);
+        const Drucker::Margins margins = m_form->printMargins();
+        QCOMPARE(margins.left + margins.right + margins.top + margins.bottom, 0);
         const QStringList before = treeOf(m_root.path());
         m_recorder.answerWith(Answer::Ignore); // even going on prints nothing anywhere
         click(ToolButton::Print);

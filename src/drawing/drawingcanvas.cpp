@@ -2,6 +2,7 @@
 
 #include "base/artcolors.h"
 #include "base/sharpscale.h"
+#include "drawing/currentpen.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -60,7 +61,7 @@ void DrawingCanvas::closeSegmentPainter()
 
 void DrawingCanvas::drawTo(QPointF from, QPointF to)
 {
-    scheduleRepaint(segmentPainter().segment(from, to, m_pen));
+    scheduleRepaint(segmentPainter().segment(from, to, pen()));
     m_pos = to;
 }
 
@@ -72,6 +73,11 @@ void DrawingCanvas::scheduleRepaint(const QRect &area)
 {
     m_dirty |= area;
     update(m_dirty);
+}
+
+CanvasPen DrawingCanvas::pen() const
+{
+    return CurrentPen::canvasPen();
 }
 
 void DrawingCanvas::lineTo(QPointF to)
@@ -97,6 +103,30 @@ void DrawingCanvas::clear()
     closeSegmentPainter();
     m_image.fill(kBackColor);
     update();
+    // The snapshot stays, but a clear cannot be undone.
+    setCanUndo(false);
+    Q_EMIT edited();
+}
+
+void DrawingCanvas::keepForUndo(const QImage &picture)
+{
+    m_picOld = picture;
+    setCanUndo(true);
+}
+
+void DrawingCanvas::undo()
+{
+    restore(m_picOld);
+    setCanUndo(false);
+    Q_EMIT edited();
+}
+
+void DrawingCanvas::setCanUndo(bool canUndo)
+{
+    if (m_canUndo == canUndo)
+        return;
+    m_canUndo = canUndo;
+    Q_EMIT canUndoChanged(canUndo);
 }
 
 void DrawingCanvas::restore(const QImage &picture)
@@ -144,6 +174,7 @@ void DrawingCanvas::paintPicture(const QImage &picture)
     p.drawImage(QRectF(QPointF(0, 0), QSizeF(size())), picture);
     p.end();
     update();
+    Q_EMIT edited();
 }
 
 void DrawingCanvas::paintEvent(QPaintEvent *event)

@@ -13,16 +13,17 @@ class QTouchEvent;
 // been handled, once however many there were, so that painting never holds up the next move and
 // a move at rest is on the screen at once. The canvas reports
 // presses, moves and releases of every mouse button, of a finger on a touch screen and of a pen
-// on a tablet alike; the drawing window decides what they do.
+// on a tablet alike; the drawing window decides what they do. It owns the one level of undo: the
+// snapshot and whether undo is possible, which the undo button follows.
 class DrawingCanvas final : public QWidget
 {
     Q_OBJECT
 public:
     explicit DrawingCanvas(QWidget *parent = nullptr);
 
-    const CanvasPen &pen() const { return m_pen; }
-    void setPenColor(const QColor &color) { m_pen.color = color; }
-    void setPenWidth(int width) { m_pen.width = width; }
+    // The pen strokes draw with: the one the child has chosen (CurrentPen), read at every
+    // segment, so that a change from the palette reaches the next stroke.
+    CanvasPen pen() const;
 
     // Draws a line from the current drawing position to `to`, which becomes the current position.
     void lineTo(QPointF to);
@@ -31,7 +32,7 @@ public:
 
     // The current image: the background picture and everything drawn, at the canvas's size.
     QImage image() const;
-    // Removes everything drawn: the canvas is white again.
+    // Removes everything drawn: the canvas is white again, and that cannot be undone.
     void clear();
     // Paints `picture` over the canvas from its top left corner, stretched to the canvas's size.
     void paintPicture(const QImage &picture);
@@ -46,10 +47,25 @@ public:
     // the window is made smaller, and shows when the canvas is as large again.
     void restoreWhole(QImage picture);
 
+    // One level of undo. `picture` becomes the undo snapshot, and undo possible; a null picture
+    // undoes to the white canvas.
+    void keepForUndo(const QImage &picture);
+    // The snapshot of the current image, as a stroke takes it at its start.
+    void keepForUndo() { keepForUndo(image()); }
+    // Puts the snapshot back as restore() does; undo is not possible again until the next
+    // snapshot.
+    void undo();
+    bool canUndo() const { return m_canUndo; }
+    // The undo snapshot: the image as it was before the latest stroke.
+    const QImage &picOld() const { return m_picOld; }
+
 Q_SIGNALS:
     void mousePressed(QPointF position);
     void mouseMoved(QPointF position);
     void mouseReleased(QPointF position);
+    void canUndoChanged(bool canUndo);
+    // A change of the picture other than a stroke's: a clear, an undo, a drawing painted on.
+    void edited();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -72,11 +88,13 @@ private:
     // Marks `area` to be shown by the next paint, which Qt makes once the events waiting now have
     // been handled.
     void scheduleRepaint(const QRect &area);
+    void setCanUndo(bool canUndo);
 
     // At least as large as any size the canvas has had, so that shrinking the window and growing
     // it again loses nothing of the drawing.
     QImage m_image;
-    CanvasPen m_pen;
+    QImage m_picOld;
+    bool m_canUndo = false;
     QPointF m_pos;
     // The finger that draws: the first one down; others are ignored until it is lifted.
     int m_touchId = -1;

@@ -10,10 +10,10 @@
 #include "base/artcolors.h"
 #include "base/opaquepicture.h"
 #include "base/procedure.h"
-#include "base/vbcolor.h"
 #include "controls/languageflag.h"
 #include "controls/vbebutton.h"
 #include "controls/windowmover.h"
+#include "drawing/currentpen.h"
 #include "drawing/drawingcanvas.h"
 #include "drawing/drawlayout.h"
 #include "drawing/helpmenu.h"
@@ -58,8 +58,7 @@ static_assert(LangTable::eachLanguageOnce(kFlags));
 
 } // namespace
 
-frmDraw::frmDraw()
-    : QWidget(nullptr), FormOf(this), m_commands(std::make_unique<ToolbarCommands>(*this))
+frmDraw::frmDraw() : QWidget(nullptr), FormOf(this)
 {
     setObjectName(QStringLiteral("frmDraw"));
     setWindowTitle(QString::fromLatin1(kAppTitle));
@@ -85,6 +84,9 @@ frmDraw::frmDraw()
     connect(m_picBild, &DrawingCanvas::mousePressed, m_pen, &PenInput::pressed);
     connect(m_picBild, &DrawingCanvas::mouseMoved, m_pen, &PenInput::moved);
     connect(m_picBild, &DrawingCanvas::mouseReleased, m_pen, &PenInput::released);
+    // The keyboard pen's mark, filled with the pen's colour, follows the pen.
+    connect(&CurrentPen::instance(), &CurrentPen::changed, m_pen,
+            [this] { m_pen->mark()->update(); });
     // The canvas is the first stop of Tab and has the focus when the window opens: the keys
     // the keyboard pen uses go to it, and no button is pressed by a stray Space.
     m_picBild->setFocusPolicy(Qt::StrongFocus);
@@ -115,10 +117,16 @@ frmDraw::frmDraw()
     m_lblCopyright->hide();
 
     buildPanel();
+    // The undo button shows whether the canvas can undo; the recovery copy follows every
+    // change of the picture.
+    connect(m_picBild, &DrawingCanvas::edited, this, &frmDraw::canvasChanged);
+    connect(m_picBild, &DrawingCanvas::canUndoChanged, button(ToolButton::Undo),
+            &vbeButton::setEnabled);
+    m_mnuHelp = new HelpMenu(this);
+    m_commands = std::make_unique<ToolbarCommands>(toolbarOwner());
     m_commands->applyClassroom();
     if (SystemSettings::classroom().fullScreen || CommandLine::options().fullScreen)
         setWindowState(windowState() | Qt::WindowFullScreen);
-    m_mnuHelp = new HelpMenu(this);
     ToolbarShortcuts::install(*this);
     linkLessonWindow();
 }
@@ -128,16 +136,34 @@ void frmDraw::linkLessonWindow()
     // A saved drawing painted over the canvas is taken back by undo, as a stroke is.
     frmPreview::setOwner({this, [this](const QWidget *except) { return surroundings(except); },
                           [this](const QImage &drawing) {
-                              keepForUndo(m_picBild->image());
+                              m_picBild->keepForUndo();
                               m_picBild->paintPicture(drawing);
-                              canvasChanged();
                           }});
 }
 
-void frmDraw::keepForUndo(const QImage &picture)
+ToolbarOwner frmDraw::toolbarOwner()
 {
-    m_picOld = picture;
-    button(ToolButton::Undo)->setEnabled(true);
+    ToolbarOwner owner;
+    owner.window = this;
+    owner.canvas = m_picBild;
+    owner.helpMenu = m_mnuHelp;
+    owner.notice = m_lblCopyright;
+    owner.toolButton = [this](ToolButton which) { return button(which); };
+    // Querying the printer loads the print support, which a drawing window that never prints
+    // does not need: the margins are measured at the first print.
+    owner.measuredMargins = [this] {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        const Drucker::Margins margins = m_margins.measured();
+        QGuiApplication::restoreOverrideCursor();
+        return margins;
+    };
+    owner.showAbove = [this](QWidget *window) { showOwned(window); };
+    owner.showPaletteWindow = [] {
+        if (showPalette)
+            showPalette();
+    };
+    owner.recovery = [this] { return m_recovery.get(); };
+    return owner;
 }
 
 void frmDraw::keepRecoveryCopy(const QString &path)
@@ -150,7 +176,7 @@ void frmDraw::keepRecoveryCopy(const QString &path)
     if (kept.isNull())
         return;
     // Undo takes it back to the empty canvas that the program starts with.
-    keepForUndo(QImage());
+    m_picBild->keepForUndo(QImage());
     m_picBild->restoreWhole(kept);
 }
 
@@ -189,42 +215,23 @@ void frmDraw::Form_Load()
 {
     Procedure proc("frmDraw", "Form_Load");
     proc.step(10, [] { setStartPointer(Qt::WaitCursor); });
-    // The printer's margins are measured at the first print (measureMarginsOnce): querying the
-    // printer loads the print support, which a drawing window that never prints does not need.
+    // The printer's margins are measured at the first print (toolbarOwner).
     proc.step(30, [] { setStartPointer(Qt::ArrowCursor); });
     proc.step(40, [this] { m_picBild->setCursor(pencilCursor()); });
-    proc.step(50, [this] { button(ToolButton::Undo)->setEnabled(false); });
+    proc.step(50, [this] { button(ToolButton::Undo)->setEnabled(m_picBild->canUndo()); });
     proc.step(60, [this] {
         if (!SoundOn)
             button(ToolButton::Sound)->setForeColor(QColor(ArtColors::kRed));
     });
-    proc.step(70, [this] { m_picBild->setPenColor(colorFromVb(PenColor)); });
-    proc.step(80, [this] { m_picBild->setPenWidth(PenWidth); });
     proc.step(90, [] { setStartPointer(Qt::ArrowCursor); });
     proc.step(100, [this] { m_pen->setMode(PenModes::chosen()); });
-}
-
-void frmDraw::measureMarginsOnce()
-{
-    if (m_marginsMeasured)
-        return;
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    Drucker::GetPrinterMargins(MarginLeft, MarginRight, MarginTop, MarginBottom);
-    QGuiApplication::restoreOverrideCursor();
-    // A measurement that did not come to its end (no printer, a print server that did not
-    // answer in time) is made again at the next print. The bottom margin is measured last, and
-    // is at least 1 once it is.
-    m_marginsMeasured = MarginBottom != 0;
 }
 
 void frmDraw::picBild_MouseDown(QPointF position)
 {
     Procedure proc("frmDraw", "picBild_MouseDown");
-    proc.step(10, [this] { m_picOld = m_picBild->image(); });
-    proc.step(20, [this] {
-        if (!button(ToolButton::Undo)->isEnabled())
-            button(ToolButton::Undo)->setEnabled(true);
-    });
+    // The undo button follows the canvas.
+    proc.step(10, [this] { m_picBild->keepForUndo(); });
     proc.step(30, [] {
         if (SoundOn)
             PlayWAV(102);
@@ -289,7 +296,6 @@ void frmDraw::Form_Resize()
         if (canvasFits)
             m_lblRahmen->setGeometry(l.frame.toRect());
     });
-    proc.step(140, [&] { m_picBild->setPenColor(colorFromVb(PenColor)); });
     proc.step(150, [&] {
         m_logosStretched = l.stretchLogos;
         for (QLabel *logo : m_imgLogo) {

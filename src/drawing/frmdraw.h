@@ -6,6 +6,7 @@
 #include "controls/windowplace.h"
 #include "drawing/arrangement.h"
 #include "drawing/toolbutton.h"
+#include "print/drucker.h"
 
 #include <QHash>
 #include <QImage>
@@ -24,6 +25,7 @@ class QTimer;
 class RecoveryCopy;
 class ToolbarCommands;
 class ToolbarPanel;
+struct ToolbarOwner;
 class vbeButton;
 
 // The drawing window: the canvas the child draws on, the toolbar panel with its ten buttons and
@@ -33,7 +35,6 @@ class frmDraw final : public QWidget, public FormOf<frmDraw>
     Q_OBJECT
 public:
     DrawingCanvas *picBild() const { return m_picBild; }
-    const QImage &picOld() const { return m_picOld; }
     vbeButton *button(ToolButton which) const { return m_vbeButton[std::size_t(which)]; }
     LanguageFlag *flag(int index) const { return m_imgLang[index]; }
     QLabel *imgLogo(int index) const { return m_imgLogo[index]; }
@@ -45,22 +46,13 @@ public:
     // The pen mode and the keyboard pen (peninput.h).
     PenInput &pen() const { return *m_pen; }
 
-    qint16 MarginLeft = 0;
-    qint16 MarginRight = 0;
-    qint16 MarginTop = 0;
-    qint16 MarginBottom = 0;
-    // Fills the four margins from the default printer the first time it is called, silently
-    // leaving them as they are where that fails; once they are measured, later calls change
-    // nothing, and until then each call measures again.
-    void measureMarginsOnce();
+    // The print margins as far as they are measured: all 0 until the first print.
+    Drucker::Margins printMargins() const { return m_margins.known(); }
 
     // Keeps a recovery copy of the canvas at `path` from now on, and first shows the copy an
     // earlier run left there as a saved drawing is shown: undo takes it back.
     void keepRecoveryCopy(const QString &path);
     RecoveryCopy *recoveryCopy() const { return m_recovery.get(); }
-    // Every change of the canvas but the strokes' own moves: a stroke's end, clear, undo, a
-    // saved drawing painted on.
-    void canvasChanged();
 
     void picBild_MouseDown(QPointF position);
     void picBild_MouseMove(QPointF position);
@@ -85,8 +77,8 @@ public:
     using PointerHook = std::function<void(Qt::CursorShape)>;
     static void setStartWindowPointer(PointerHook hook);
 
-    // Shows the palette window above this one. The palette reaches into this window (its canvas
-    // takes the pen), so this window cannot name it: main.cpp hands it in.
+    // Shows the palette window above this one. The palette lies above this window among the
+    // program's parts, so this window cannot name it: the start-up ties hand it in.
     static inline std::function<void()> showPalette;
 
 protected:
@@ -107,7 +99,10 @@ private:
     void switchOtherWindowsTexts();
     static void setStartPointer(Qt::CursorShape shape);
     void linkLessonWindow();
-    void keepForUndo(const QImage &picture);
+    ToolbarOwner toolbarOwner();
+    // Every change of the canvas but the strokes' own moves: a stroke's end, clear, undo, a
+    // saved drawing painted on.
+    void canvasChanged();
     void openOnScreen();
     Arrangement::Request arrangementRequest(const QRect &available) const;
     // The title bar, the toolbar panel, the framed canvas and the logo, on the screen.
@@ -122,7 +117,7 @@ private:
 
     DrawingCanvas *m_picBild = nullptr;
     PenInput *m_pen = nullptr; // a child of the canvas
-    QImage m_picOld;
+    Drucker::PrinterMargins m_margins;
     std::unique_ptr<ToolbarCommands> m_commands;
     std::unique_ptr<RecoveryCopy> m_recovery;
     ToolbarPanel *m_picPanel = nullptr;
@@ -134,7 +129,6 @@ private:
     HelpMenu *m_mnuHelp = nullptr;
     QImage m_backdrop; // the background stretched over the client area by the last layout pass
     qint16 m_drawActive = 0;
-    bool m_marginsMeasured = false;
     bool m_logosStretched = false;
     bool m_openedMaximised = false; // until the window manager reports the maximised size
     bool m_clearPending = false;    // a change of state not yet met by the floating windows

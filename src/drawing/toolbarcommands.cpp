@@ -11,7 +11,6 @@
 #include "controls/vbebutton.h"
 #include "drawing/classroomrules.h"
 #include "drawing/drawingcanvas.h"
-#include "drawing/frmdraw.h"
 #include "drawing/helpmenu.h"
 #include "drawing/recoverycopy.h"
 #include "drawing/savedrawing.h"
@@ -53,17 +52,17 @@ void nameYesNo(QMessageBox &box)
 
 } // namespace
 
-ToolbarCommands::ToolbarCommands(frmDraw &form)
-    : m_form(form), m_picturesFolder(ProgramFolders::picturesFolder())
+ToolbarCommands::ToolbarCommands(ToolbarOwner owner)
+    : m_owner(std::move(owner)), m_picturesFolder(ProgramFolders::picturesFolder())
 {
 }
 
 void ToolbarCommands::applyClassroom()
 {
     const SystemSettings::Classroom &rules = SystemSettings::classroom();
-    m_form.button(ToolButton::Web)->setEnabled(!rules.noWeb);
-    m_prints = new ClassroomRules::PrintAllowance(rules.prints, rules.printPause, &m_form);
-    vbeButton *print = m_form.button(ToolButton::Print);
+    m_owner.toolButton(ToolButton::Web)->setEnabled(!rules.noWeb);
+    m_prints = new ClassroomRules::PrintAllowance(rules.prints, rules.printPause, m_owner.window);
+    vbeButton *print = m_owner.toolButton(ToolButton::Print);
     print->setEnabled(m_prints->allowed());
     QObject::connect(m_prints, &ClassroomRules::PrintAllowance::allowedChanged, print,
                      &vbeButton::setEnabled);
@@ -116,21 +115,15 @@ void ToolbarCommands::clearCanvas(Procedure &proc)
         if (Allgemein::SoundOn)
             Allgemein::PlayWAV(107);
     });
-    proc.step(110, [this] { m_form.button(ToolButton::Undo)->setEnabled(false); });
-    // The undo snapshot stays, but with the button disabled a clear cannot be undone.
-    proc.step(120, [this] {
-        m_form.picBild()->clear();
-        m_form.canvasChanged();
-    });
+    // The undo snapshot stays, but a clear cannot be undone: the canvas says so, and the undo
+    // button follows.
+    proc.step(120, [this] { m_owner.canvas->clear(); });
 }
 
 void ToolbarCommands::undo(Procedure &proc)
 {
-    proc.step(200, [this] {
-        m_form.picBild()->restore(m_form.picOld());
-        m_form.canvasChanged();
-    });
-    proc.step(210, [this] { m_form.button(ToolButton::Undo)->setEnabled(false); });
+    // One level: the undo button follows the canvas, which can undo no further.
+    proc.step(200, [this] { m_owner.canvas->undo(); });
 }
 
 void ToolbarCommands::saveDrawing(Procedure &proc)
@@ -185,13 +178,13 @@ void ToolbarCommands::saveDrawing(Procedure &proc)
             !ProgramFolders::isUsersOwnOrMissing(m_picturesFolder))
             throw Failure::permissionDenied();
         if (go)
-            SaveDrawing::writeBitmap(m_form.picBild()->image(), m_picturesFolder, name);
+            SaveDrawing::writeBitmap(m_owner.canvas->image(), m_picturesFolder, name);
     });
 }
 
 QString ToolbarCommands::askName()
 {
-    QInputDialog box(&m_form);
+    QInputDialog box(m_owner.window);
     box.setObjectName(QStringLiteral("nameBox"));
     box.setInputMode(QInputDialog::TextInput);
     box.setWindowTitle(Allgemein::GetLang(TextId::SaveTitle));
@@ -215,7 +208,7 @@ QString ToolbarCommands::askName()
 bool ToolbarCommands::askReplace()
 {
     QMessageBox box(QMessageBox::Question, Allgemein::GetLang(TextId::SavePrompt), QString(),
-                    QMessageBox::Yes | QMessageBox::No, &m_form);
+                    QMessageBox::Yes | QMessageBox::No, m_owner.window);
     box.setTextFormat(Qt::PlainText);
     box.setText(Allgemein::GetLang(TextId::ReplaceLine1) + QLatin1Char('\n') +
                 Allgemein::GetLang(TextId::ReplaceLine2));
@@ -230,16 +223,14 @@ void ToolbarCommands::printDrawing(Procedure &proc)
 {
     if (m_prints && !m_prints->allowed())
         return;
-    m_form.measureMarginsOnce();
-    const Drucker::Margins margins{m_form.MarginLeft, m_form.MarginRight, m_form.MarginTop,
-                                   m_form.MarginBottom};
-    Drucker::PrintPage page(m_form.lblCopyright()->font().family());
+    const Drucker::Margins margins = m_owner.measuredMargins();
+    Drucker::PrintPage page(m_owner.notice->font().family());
     proc.step(500, [&] { page.takeDefaultPrinter(); });
     proc.step(510, [&] { page.adjustSettings(); });
-    proc.step(520, [&] { page.drawPicture(m_form.picBild()->image(), margins); });
+    proc.step(520, [&] { page.drawPicture(m_owner.canvas->image(), margins); });
     proc.step(530, [&] { page.setFooterPosition(margins); });
     proc.step(540, [&] { page.setFooterFont(); });
-    proc.step(550, [&] { page.printFooter(m_form.lblCopyright()->text()); });
+    proc.step(550, [&] { page.printFooter(m_owner.notice->text()); });
     proc.step(560, [&] {
         page.endDocument();
         if (m_prints)
@@ -251,28 +242,28 @@ void ToolbarCommands::switchSound(Procedure &proc)
 {
     proc.step(600, [] { Allgemein::SoundOn = VbBool(~Allgemein::SoundOn); });
     proc.step(610, [this] {
-        m_form.button(ToolButton::Sound)
+        m_owner.toolButton(ToolButton::Sound)
             ->setForeColor(QColor(Allgemein::SoundOn ? ArtColors::kBlack : ArtColors::kRed));
     });
 }
 
 void ToolbarCommands::showHelpMenu(Procedure &proc)
 {
-    proc.step(700, [this] { m_form.mnuHelp()->popup(QCursor::pos()); });
+    proc.step(700, [this] { m_owner.helpMenu->popup(QCursor::pos()); });
 }
 
 void ToolbarCommands::openDrawing(Procedure &proc)
 {
     // The lesson window's file panel takes the place of whichever panel it shows, in front.
-    proc.step(250, [this] { m_form.showOwned(frmPreview::load()); });
+    proc.step(250, [this] { m_owner.showAbove(frmPreview::load()); });
     proc.step(260, [] { frmPreview::load()->showFilePanel(); });
 }
 
 void ToolbarCommands::showPalette(Procedure &proc)
 {
-    proc.step(400, [] {
-        if (frmDraw::showPalette)
-            frmDraw::showPalette();
+    proc.step(400, [this] {
+        if (m_owner.showPaletteWindow)
+            m_owner.showPaletteWindow();
     });
     proc.step(410, [] { Allgemein::PaletteShown = kTrue; });
 }
@@ -288,7 +279,7 @@ void ToolbarCommands::endProgram(Procedure &proc)
     bool yes = false;
     // In a classroom the teacher's PIN comes before the question.
     proc.step(900, [&] {
-        yes = (!SystemSettings::classroom().noEnd || ClassroomRules::askEndPin(&m_form)) &&
+        yes = (!SystemSettings::classroom().noEnd || ClassroomRules::askEndPin(m_owner.window)) &&
               askToEnd();
     });
     proc.step(910, [&] {
@@ -304,7 +295,7 @@ bool ToolbarCommands::askToEnd()
         return false;
     QScopedValueRollback<bool> asking(m_askingToEnd, true);
     QMessageBox box(QMessageBox::Question, Allgemein::GetLang(TextId::Title), QString(),
-                    QMessageBox::Yes | QMessageBox::No, &m_form);
+                    QMessageBox::Yes | QMessageBox::No, m_owner.window);
     box.setTextFormat(Qt::PlainText);
     box.setText(Allgemein::GetLang(TextId::EndQuestion));
     box.setObjectName(QStringLiteral("endQuestion"));
@@ -314,7 +305,7 @@ bool ToolbarCommands::askToEnd()
     if (box.exec() != QMessageBox::Yes)
         return false;
     // The program's own end: the next start opens with the empty canvas.
-    if (RecoveryCopy *copy = m_form.recoveryCopy())
+    if (RecoveryCopy *copy = m_owner.recovery())
         copy->discard();
     return true;
 }

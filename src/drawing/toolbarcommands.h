@@ -1,19 +1,44 @@
 #pragma once
 
-#include <QString>
+#include "drawing/toolbutton.h"
+#include "print/printsupport.h"
 
+#include <QString>
+#include <functional>
+
+class DrawingCanvas;
+class HelpMenu;
 class Procedure;
-class frmDraw;
+class QLabel;
+class QWidget;
+class RecoveryCopy;
+class vbeButton;
 namespace ClassroomRules {
 class PrintAllowance;
 }
+
+// What the toolbar's commands use of the drawing window that owns them.
+struct ToolbarOwner
+{
+    QWidget *window = nullptr; // the dialogs' parent
+    DrawingCanvas *canvas = nullptr;
+    HelpMenu *helpMenu = nullptr;
+    const QLabel *notice = nullptr; // a printed page's footer, in its font
+    std::function<vbeButton *(ToolButton)> toolButton;
+    // The printer's margins, measured at the first print that gets them.
+    std::function<Drucker::Margins()> measuredMargins;
+    // Shows a window the drawing window owns above it; the palette window.
+    std::function<void(QWidget *)> showAbove;
+    std::function<void()> showPaletteWindow;
+    std::function<RecoveryCopy *()> recovery;
+};
 
 // What the drawing window's ten toolbar buttons do: every click runs here as the statements of
 // frmDraw's vbeButton_Click.
 class ToolbarCommands
 {
 public:
-    explicit ToolbarCommands(frmDraw &form);
+    explicit ToolbarCommands(ToolbarOwner owner);
 
     // The click of toolbar button `index`; an index without a command only plays the click.
     void vbeButton_Click(int index);
@@ -44,7 +69,7 @@ private:
     QString askName();
     bool askReplace();
 
-    frmDraw &m_form;
+    ToolbarOwner m_owner;
     QString m_picturesFolder;
     bool m_askingToEnd = false;
     ClassroomRules::PrintAllowance *m_prints = nullptr;

@@ -18,8 +18,8 @@
 #include "controls/vbebutton.h"
 #include "controls/windowmover.h"
 #include "controls/windowplace.h"
-#include "drawing/drawingcanvas.h"
-#include "drawing/frmdraw.h"
+#include "drawing/arrangement.h"
+#include "drawing/currentpen.h"
 #include "palette/colorfield.h"
 #include "palette/palettegeometry.h"
 
@@ -76,16 +76,26 @@ void outline(QPainter &p, QPoint a, QPoint b, const QColor &color)
     p.drawLine(b.x(), a.y(), b.x(), b.y());
 }
 
-DrawingCanvas *canvas()
-{
-    const frmDraw *draw = frmDraw::loadedInstance();
-    return draw ? draw->picBild() : nullptr;
-}
-
 } // namespace
 
-frmColor::frmColor()
-    : QWidget(frmDraw::loadedInstance(), Qt::Tool | Qt::FramelessWindowHint), FormOf(this)
+PaletteOwner &frmColor::owner()
+{
+    static PaletteOwner link;
+    return link;
+}
+
+void frmColor::setOwner(PaletteOwner link)
+{
+    owner() = std::move(link);
+}
+
+WindowPlace::Surroundings frmColor::surroundings() const
+{
+    const PaletteOwner &o = owner();
+    return o.window && o.surroundings ? o.surroundings(this) : WindowPlace::screenOnly(screen());
+}
+
+frmColor::frmColor() : QWidget(owner().window, Qt::Tool | Qt::FramelessWindowHint), FormOf(this)
 {
     setObjectName(QStringLiteral("frmColor"));
     setWindowTitle(QStringLiteral("Palette"));
@@ -119,6 +129,7 @@ frmColor::frmColor()
     m_vbeButton->setText(QString::fromUcs4(&kCloseCaption, 1));
     connect(m_vbeButton, &vbeButton::Click, this, &frmColor::vbeButton_Click);
     connect(m_picCol, &ColorField::keyPicked, this, &frmColor::picCol_KeyPick);
+    connect(&CurrentPen::instance(), &CurrentPen::changed, this, &frmColor::showPen);
     nameForAssistiveTechnology();
 }
 
@@ -148,17 +159,17 @@ void frmColor::showOwned()
 {
     frmColor *palette = load();
     // Owned by the drawing window, so that it floats above it.
-    frmDraw *owner = frmDraw::loadedInstance();
-    if (!owner) {
+    const PaletteOwner &o = owner();
+    if (!o.window || !o.showOwned) {
         palette->show();
         return;
     }
-    if (palette->parentWidget() != owner) {
+    if (palette->parentWidget() != o.window) {
         const QPoint at = palette->pos();
-        palette->setParent(owner, palette->windowFlags());
+        palette->setParent(o.window, palette->windowFlags());
         palette->move(at);
     }
-    owner->showOwned(palette);
+    o.showOwned(palette);
 }
 
 qint32 frmColor::twipsPerPixel(Qt::Orientation orientation) const
@@ -172,8 +183,7 @@ qint32 frmColor::twipsPerPixel(Qt::Orientation orientation) const
 QPoint frmColor::defaultPlace() const
 {
     using namespace WindowPlace;
-    const frmDraw *draw = frmDraw::loadedInstance();
-    const Surroundings around = draw ? draw->surroundings(this) : screenOnly(screen());
+    const Surroundings around = surroundings();
     if (around.palettePlace)
         return *around.palettePlace;
     const qint32 tppX = twipsPerPixel(Qt::Horizontal);
@@ -211,11 +221,10 @@ void frmColor::Form_Load()
         QRect window(WindowPlace::pixelsFromTwips(QPoint(left, top), screen()), size());
         // A place stored on another screen that would now lie over the canvas gives way to the
         // default.
-        const frmDraw *draw = frmDraw::loadedInstance();
-        if (draw &&
+        if (owner().window &&
             WindowPlace::storedOnAnotherScreen(Allgemein::GetOption("Screen", QString()),
                                                screen()) &&
-            window.intersects(draw->surroundings(this).canvas))
+            window.intersects(surroundings().canvas))
             window.moveTopLeft(place);
         // A place off every screen (a monitor no longer there, an edited setting) would leave
         // the child without a palette: keep the window inside the screen's available area.
@@ -242,9 +251,6 @@ void frmColor::Form_Resize()
     if (p.isActive())
         p.end();
     proc.step(30, [this] { update(); });
-    proc.step(40, [this] {
-        Allgemein::PenColor = vbFromColor(m_lblFCol->palette().color(QPalette::Window));
-    });
 }
 
 void frmColor::cpvSlider_ValueChanged()
@@ -255,12 +261,8 @@ void frmColor::cpvSlider_ValueChanged()
         if (width < std::numeric_limits<qint16>::min() ||
             width > std::numeric_limits<qint16>::max())
             throw Failure::overflow();
-        Allgemein::PenWidth = qint16(width);
-    });
-    proc.step(20, [this] { m_lblWidth->setText(QString::number(Allgemein::PenWidth)); });
-    proc.step(30, [] {
-        if (DrawingCanvas *c = canvas())
-            c->setPenWidth(Allgemein::PenWidth);
+        // The label and the canvas follow the pen.
+        CurrentPen::setWidth(qint16(width));
     });
 }
 
@@ -282,12 +284,8 @@ void frmColor::picCol_KeyPick(QPoint at)
 
 void frmColor::pickColor(Procedure &proc, QPoint at)
 {
-    proc.step(10, [&] { Allgemein::PenColor = vbFromColor(m_picCol->colorAt(at)); });
-    proc.step(20, [this] { setShownColor(colorFromVb(Allgemein::PenColor)); });
-    proc.step(30, [] {
-        if (DrawingCanvas *c = canvas())
-            c->setPenColor(colorFromVb(Allgemein::PenColor));
-    });
+    // The label and the canvas follow the pen.
+    proc.step(10, [&] { CurrentPen::setColor(vbFromColor(m_picCol->colorAt(at))); });
 }
 
 void frmColor::Form_MouseDown(Qt::MouseButton button, QPointF at, QPointF globalPosition)
@@ -329,6 +327,14 @@ void frmColor::setShownColor(const QColor &color)
     QPalette colors = m_lblFCol->palette();
     colors.setColor(QPalette::Window, color);
     m_lblFCol->setPalette(colors);
+}
+
+void frmColor::showPen()
+{
+    setShownColor(colorFromVb(Allgemein::PenColor));
+    m_lblWidth->setText(QString::number(Allgemein::PenWidth));
+    Accessibility::nameChanged(m_lblFCol);
+    Accessibility::nameChanged(m_lblWidth);
 }
 
 void frmColor::paintEvent(QPaintEvent *event)

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "base/forms.h"
+#include "controls/windowplace.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
+#include <functional>
 
 class ColorField;
 class Procedure;
@@ -12,14 +15,26 @@ class QLabel;
 class WindowMover;
 class vbeButton;
 
+// What the palette uses of the drawing window that owns it; the start-up ties set it before
+// the palette first loads.
+struct PaletteOwner
+{
+    QPointer<QWidget> window; // the palette floats above it
+    // Where it lies on the screen, with the floating windows other than the one given.
+    std::function<WindowPlace::Surroundings(const QWidget *)> surroundings;
+    // Shows a window it owns above it, once it is on the screen.
+    std::function<void(QWidget *)> showOwned;
+};
+
 // The palette: a small borderless tool window above the drawing window, from which the child
 // picks the pen colour from a field of swatches and the pen width from 1 to 50 on a slider.
-// Every choice goes to the drawing canvas at once. Its close button, and the window manager's
-// close, only hide it.
+// Every choice changes the pen (CurrentPen) at once; the labels show the pen as it is. Its close
+// button, and the window manager's close, only hide it.
 class frmColor final : public QWidget, public FormOf<frmColor>
 {
     Q_OBJECT
 public:
+    static void setOwner(PaletteOwner owner);
     // Loads the palette at its first showing, then shows it above the drawing window.
     static void showOwned();
 
@@ -49,7 +64,11 @@ private:
     frmColor();
     void Form_Load() override;
     void Form_Unload() override;
+    static PaletteOwner &owner();
+    WindowPlace::Surroundings surroundings() const;
     void setShownColor(const QColor &color);
+    // The labels follow the pen, whoever changed it.
+    void showPen();
     void pickColor(Procedure &proc, QPoint at);
     void nameForAssistiveTechnology();
     qint32 twipsPerPixel(Qt::Orientation orientation) const;

@@ -47,4 +47,11 @@ void GetPrinterMargins(qint16 &left, qint16 &right, qint16 &top, qint16 &bottom)
     });
 }
 
+Margins PrinterMargins::measured()
+{
+    if (m_margins.bottom == 0)
+        m_measure(m_margins.left, m_margins.right, m_margins.top, m_margins.bottom);
+    return m_margins;
+}
+
 } // namespace Drucker

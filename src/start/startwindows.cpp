@@ -15,16 +15,33 @@ void showStartWindowPointer(Qt::CursorShape shape)
         start->setCursor(shape);
 }
 
+void linkPalette(frmDraw &draw)
+{
+    const QPointer<frmDraw> owner(&draw);
+    PaletteOwner link;
+    link.window = owner.data();
+    link.surroundings = [owner](const QWidget *except) {
+        return owner ? owner->surroundings(except) : WindowPlace::Surroundings{};
+    };
+    link.showOwned = [owner](QWidget *window) {
+        if (owner)
+            owner->showOwned(window);
+    };
+    frmColor::setOwner(std::move(link));
+    frmDraw::showPalette = [] { frmColor::showOwned(); };
+}
+
 Allgemein::StartWindows startWindows()
 {
     frmDraw::setStartWindowPointer(showStartWindowPointer);
-    frmDraw::showPalette = [] { frmColor::showOwned(); };
     HelpMenu::setAboutWindow([](QWidget *owner) { frmInfo::showAbout(owner); });
     Allgemein::StartWindows windows;
     windows.showStartWindow = [] { frmInfo::showStart(); };
     windows.loadDrawWindow = [] {
         SaveDrawing::removeLeftoverSaves(ProgramFolders::picturesFolder());
-        frmDraw::load()->keepRecoveryCopy(RecoveryCopy::defaultPath());
+        frmDraw *draw = frmDraw::load();
+        linkPalette(*draw);
+        draw->keepRecoveryCopy(RecoveryCopy::defaultPath());
         setKeepAtOutsideEnd([] {
             if (frmDraw *draw = frmDraw::loadedInstance(); draw && draw->recoveryCopy())
                 draw->recoveryCopy()->writeNow();

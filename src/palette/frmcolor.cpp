@@ -18,6 +18,7 @@
 #include "controls/vbebutton.h"
 #include "controls/windowmover.h"
 #include "controls/windowplace.h"
+#include "drawing/arrangement.h"
 #include "drawing/drawingcanvas.h"
 #include "drawing/frmdraw.h"
 #include "palette/colorfield.h"

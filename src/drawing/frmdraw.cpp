@@ -96,7 +96,6 @@ frmDraw::frmDraw()
     m_picBild->setFocusPolicy(Qt::StrongFocus);
     m_picBild->setFocus();
     m_picBild->installEventFilter(this);
-    Accessibility::install();
     Accessibility::nameBy(m_picBild, [] {
         return AccessibleTexts::text(AccessibleTexts::Phrase::Canvas, Allgemein::LangIndex);
     });

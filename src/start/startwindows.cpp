@@ -7,6 +7,7 @@
 #include "drawing/savedrawing.h"
 #include "palette/frmcolor.h"
 #include "platform/programfolders.h"
+#include "start/accessiblecontrols.h"
 #include "start/frminfo.h"
 
 void showStartWindowPointer(Qt::CursorShape shape)
@@ -17,6 +18,7 @@ void showStartWindowPointer(Qt::CursorShape shape)
 
 Allgemein::StartWindows startWindows()
 {
+    AccessibleControls::install();
     frmDraw::setStartWindowPointer(showStartWindowPointer);
     frmDraw::showPalette = [] { frmColor::showOwned(); };
     HelpMenu::setAboutWindow([](QWidget *owner) { frmInfo::showAbout(owner); });

@@ -7,7 +7,8 @@
 // The windows start-up shows and loads: the start window, not waited for, and the drawing
 // window, hidden behind it until the start window closes. Also ties the drawing window to the
 // start window: the start window's busy pointer while the drawing window loads, and the help
-// menu's about item.
+// menu's about item; and installs the interfaces assistive technology reads of the windows'
+// controls.
 Allgemein::StartWindows startWindows();
 
 // The start window's mouse pointer (nothing happens when it is not loaded).

@@ -263,24 +263,38 @@ void DrawPlacement::keepFloatingWindowsClear()
     if (!WindowMover::placesKnown())
         return;
     const QScreen *s = m_window.screen();
-    std::vector<QRect> placed;
+    std::vector<QWidget *> shown;
+    std::vector<QRect> windows;
     for (QWidget *w : floatingWindows()) {
         if (!w->isVisible())
             continue;
-        WindowMover *mover = WindowMover::of(w);
-        QRect window = mover->geometry();
+        QRect window = WindowMover::of(w)->geometry();
         if (!filled && m_placesBeforeFill.contains(w))
             window.moveTopLeft(m_placesBeforeFill.value(w));
+        shown.push_back(w);
+        windows.push_back(window);
+    }
+    const bool over = filled && s;
+    QRect area;
+    std::vector<QRect> parts;
+    std::optional<std::vector<QPoint>> together;
+    if (over) {
+        const bool full = m_window.windowState() & Qt::WindowFullScreen;
+        area = full ? s->geometry() : s->availableGeometry();
+        parts = coveredParts();
+        together = Arrangement::placeAllOver(windows, parts, area);
+    }
+    std::vector<QRect> placed;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
         std::optional<QPoint> to;
-        if (filled && s) {
-            const QRect area = m_window.windowState() & Qt::WindowFullScreen
-                                   ? s->geometry()
-                                   : s->availableGeometry();
-            to = Arrangement::placeOver(window, coveredParts(), area, placed);
-        }
+        if (together)
+            to = (*together)[i];
+        else if (over)
+            to = Arrangement::placeOver(windows[i], parts, area, placed);
         if (!to)
-            to = WindowPlace::clearPlace(window, surroundings(w));
-        placed.push_back(QRect(*to, window.size()));
+            to = WindowPlace::clearPlace(windows[i], surroundings(shown[i]));
+        placed.push_back(QRect(*to, windows[i].size()));
+        WindowMover *mover = WindowMover::of(shown[i]);
         if (*to != mover->place())
             mover->placeAt(*to);
     }

@@ -68,8 +68,7 @@ private Q_SLOTS:
             << QList<Qt::WindowState>{Qt::WindowFullScreen, Qt::WindowMaximized};
         // As a window manager may go from one to the other: by the normal state, at once.
         QTest::newRow("maximised, then full screen by way of the normal window, and back")
-            << QList<Qt::WindowState>{Qt::WindowMaximized, Qt::WindowNoState,
-                                      Qt::WindowFullScreen};
+            << QList<Qt::WindowState>{Qt::WindowMaximized, Qt::WindowNoState, Qt::WindowFullScreen};
     }
     void theFloatingWindowComesBackToItsPlace()
     {
@@ -92,8 +91,8 @@ private Q_SLOTS:
                 continue; // passed through, not settled in
             QTRY_VERIFY(draw.windowState() & state);
             const auto clear = [&] {
-                const DrawLayout l = computeDrawLayout(draw.width(), draw.height(), kLogoSize,
-                                                       false, 16);
+                const DrawLayout l =
+                    computeDrawLayout(draw.width(), draw.height(), kLogoSize, false, 16);
                 const QRect canvas = l.frame.toRect().translated(draw.geometry().topLeft());
                 return !mover->geometry().intersects(canvas);
             };

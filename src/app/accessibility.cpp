@@ -46,7 +46,8 @@ void nameChanged(QWidget *widget)
 {
     QAccessibleEvent event(widget, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&event);
-    if (auto *parts = dynamic_cast<const NamedParts *>(QAccessible::queryAccessibleInterface(widget)))
+    if (auto *parts =
+            dynamic_cast<const NamedParts *>(QAccessible::queryAccessibleInterface(widget)))
         parts->partNamesChanged();
 }
 

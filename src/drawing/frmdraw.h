@@ -62,13 +62,13 @@ public:
     void picBild_MouseUp(QPointF position);
     void vbeButton_Click(int index);
     void Form_Resize();
-    // Where this window lies on the screen and the floating windows by it (full screen and back,
-    // the next window); the layout pass fills whatever the window gets.
+    // Where this window lies on the screen and the floating windows by it: full screen and back
+    // (F11), the next window (F6). The layout pass fills whatever the window gets.
     DrawPlacement &placement() const { return *m_placement; }
     // This window on the screen as the floating windows place themselves by it, with the
-    // floating windows other than `except`.
+    // floating windows other than `except`; a window this one owns shown above it, once this one
+    // is on the screen. The placement's, for the lesson window's and the palette's owners.
     WindowPlace::Surroundings surroundings(const QWidget *except) const;
-    // Shows a window this one owns above it, once this one is on the screen.
     void showOwned(QWidget *window);
     // The texts of the current language and its logo (drawtexts.cpp); a flag's click.
     void Sprache();

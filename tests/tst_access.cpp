@@ -20,6 +20,7 @@
 #include "palette/frmcolor.h"
 #include "reportrecorder.h"
 #include "settingsfixture.h"
+#include "start/accessiblecontrols.h"
 
 #include <QAccessible>
 #include <QAccessibleValueInterface>
@@ -90,6 +91,7 @@ private Q_SLOTS:
         QVERIFY(m_dir.isValid());
         qputenv("XDG_CONFIG_HOME", m_dir.path().toUtf8());
         malvoraInitResources();
+        AccessibleControls::install();
         LangIndex = 1;
         LangFiles[1] = qEnvironmentVariable("MALVORA_SOURCE_DIR") + "/resources/lang/english.lng";
         LangFiles[0] = qEnvironmentVariable("MALVORA_SOURCE_DIR") + "/resources/lang/deutsch.lng";

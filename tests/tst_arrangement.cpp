@@ -160,6 +160,58 @@ private Q_SLOTS:
         QCOMPARE(covering == 0, roomForBoth);
     }
 
+    // Over a filled window on a small screen, the window placed first takes the free parts and
+    // the other may have to cover much of the canvas: the order that covers the least is taken.
+    void placedTogetherTheyCoverTheLeast_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<QSize>("lesson");
+        QTest::addColumn<bool>("lessThanInOrder");
+        QTest::newRow("full screen on a netbook, the palette first covers a third as much")
+            << QSize(1024, 600) << QSize(240, 270) << true;
+        QTest::newRow("so with the large lesson window")
+            << QSize(1024, 600) << QSize(440, 420) << true;
+        QTest::newRow("full screen on a laptop with the large lesson window")
+            << QSize(1366, 768) << QSize(440, 420) << true;
+        QTest::newRow("on full HD neither order covers anything")
+            << QSize(1920, 1080) << QSize(440, 420) << false;
+    }
+    void placedTogetherTheyCoverTheLeast()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(QSize, lesson);
+        QFETCH(bool, lessThanInOrder);
+        const QRect area(QPoint(0, 0), screen);
+        const std::vector<QRect> parts = coveredParts(area, QMargins());
+        const auto weight = [&](const std::vector<QRect> &windows) {
+            qint64 sum = 0;
+            for (const QRect &w : windows) {
+                const QRect canvas = w.intersected(parts[2]), logo = w.intersected(parts[3]);
+                sum += 4 * qint64(canvas.width()) * canvas.height() +
+                       qint64(logo.width()) * logo.height();
+            }
+            return sum;
+        };
+        // Both start over the canvas's middle, the lesson window first.
+        const std::vector<QRect> windows{QRect(parts[2].center(), lesson),
+                                         QRect(parts[2].center(), kPaletteClientSize)};
+        std::vector<QRect> inOrder;
+        for (const QRect &w : windows)
+            inOrder.push_back(QRect(*placeOver(w, parts, area, inOrder), w.size()));
+        const std::optional<std::vector<QPoint>> places = placeAllOver(windows, parts, area);
+        QVERIFY(places);
+        QCOMPARE(places->size(), windows.size());
+        const std::vector<QRect> together{QRect((*places)[0], lesson),
+                                          QRect((*places)[1], kPaletteClientSize)};
+        QVERIFY(!together[0].intersects(together[1]));
+        for (const QRect &w : together) {
+            QVERIFY(area.contains(w));
+            QVERIFY(!w.intersects(parts[0]) && !w.intersects(parts[1]));
+        }
+        QVERIFY(weight(together) <= weight(inOrder));
+        QCOMPARE(weight(together) < weight(inOrder), lessThanInOrder);
+    }
+
     void aWindowAlreadyClearStaysWhereItIs()
     {
         const QRect screen(0, 0, 1920, 1080);

@@ -5,6 +5,7 @@
 #include "controls/vbebutton.h"
 #include "drawing/classroomrules.h"
 #include "drawing/drawingcanvas.h"
+#include "drawing/drawplacement.h"
 #include "drawing/frmdraw.h"
 #include "drawing/helpmenu.h"
 #include "drawing/toolbarcommands.h"
@@ -183,9 +184,9 @@ private Q_SLOTS:
     {
         loadUnder({});
         QVERIFY(!m_form->isFullScreen());
-        m_form->switchFullScreen();
+        m_form->placement().switchFullScreen();
         QTRY_VERIFY(m_form->isFullScreen());
-        m_form->switchFullScreen();
+        m_form->placement().switchFullScreen();
         QTRY_VERIFY(!m_form->isFullScreen());
     }
 

@@ -11,6 +11,7 @@
 #include "lessons/frmpreview.h"
 #include "modaldialogs.h"
 #include "reportrecorder.h"
+#include "start/accessiblecontrols.h"
 
 #include <QAccessible>
 #include <QFile>
@@ -99,6 +100,7 @@ private Q_SLOTS:
         qputenv("XDG_CONFIG_HOME", m_dir.path().toUtf8());
         qputenv("CUPS_SERVER", m_dir.filePath("no-cups.sock").toUtf8());
         malvoraInitResources();
+        AccessibleControls::install();
         const QString lang = qEnvironmentVariable("MALVORA_SOURCE_DIR") + "/resources/lang/";
         LangFiles[0] = lang + "deutsch.lng";
         LangFiles[1] = lang + "english.lng";

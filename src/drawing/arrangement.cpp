@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <numeric>
 
 namespace Arrangement {
 
@@ -17,6 +18,12 @@ double canvasArea(QSize client)
     const DrawLayout l =
         computeDrawLayout(client.width(), client.height(), kLogoSize, false, kNoticeHeight);
     return l.canvas.width() * l.canvas.height();
+}
+
+// How much covering the canvas and the logo weighs, where a floating window must cover one.
+std::vector<Weighed> coverWeights(const QRect &canvas, const QRect &logo)
+{
+    return {{canvas, 4}, {logo, 1}};
 }
 
 bool meetsAny(const QRect &r, const std::vector<QRect> &obstacles)
@@ -233,8 +240,47 @@ std::optional<QPoint> placeOver(const QRect &window, const std::vector<QRect> &p
     // as little as can be is covered, the canvas first.
     const QRect canvas = obstacles[2], logo = obstacles[3];
     obstacles.erase(obstacles.begin() + 2, obstacles.begin() + 4);
-    return leastCovering(window.size(), available, obstacles, {{canvas, 4}, {logo, 1}},
+    return leastCovering(window.size(), available, obstacles, coverWeights(canvas, logo),
                          window.topLeft());
+}
+
+// On a small screen the window placed first takes the free parts, and the other may then have
+// to cover much of the canvas (full screen on 1024 x 600, the lesson window takes the room above
+// the toolbar that the palette would cover less from): each order is tried.
+std::optional<std::vector<QPoint>> placeAllOver(const std::vector<QRect> &windows,
+                                                const std::vector<QRect> &parts,
+                                                const QRect &available)
+{
+    std::vector<std::size_t> order(windows.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::optional<std::vector<QPoint>> best;
+    qint64 least = 0;
+    do {
+        std::vector<QPoint> places(windows.size());
+        std::vector<QRect> placed;
+        qint64 covered = 0;
+        for (std::size_t i : order) {
+            const std::optional<QPoint> to = placeOver(windows[i], parts, available, placed);
+            if (!to)
+                break;
+            placed.push_back(QRect(*to, windows[i].size()));
+            places[i] = *to;
+            for (const Weighed &w : coverWeights(parts[2], parts[3])) {
+                const QRect common = placed.back().intersected(w.part);
+                covered += qint64(common.width()) * common.height() * w.weight;
+            }
+        }
+        if (placed.size() < windows.size()) {
+            if (!best)
+                return std::nullopt; // the order given already fails
+            continue;
+        }
+        if (!best || covered < least) {
+            best = places;
+            least = covered;
+        }
+    } while (least > 0 && std::next_permutation(order.begin(), order.end()));
+    return best;
 }
 
 } // namespace Arrangement

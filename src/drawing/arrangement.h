@@ -97,4 +97,12 @@ std::optional<Placed> placeAround(const QRect &client, const Request &request, b
 std::optional<QPoint> placeOver(const QRect &window, const std::vector<QRect> &parts,
                                 const QRect &available, const std::vector<QRect> &others);
 
+// Where the floating windows at `windows` go over a drawing window that fills the screen: each
+// as placeOver gives it, clear of those placed before it, in the order given, or in another
+// order where that covers less of the canvas and the logo (weighed as placeOver weighs them);
+// the places in the order given. None where the order given leaves a window no place.
+std::optional<std::vector<QPoint>> placeAllOver(const std::vector<QRect> &windows,
+                                                const std::vector<QRect> &parts,
+                                                const QRect &available);
+
 } // namespace Arrangement

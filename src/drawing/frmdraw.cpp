@@ -10,12 +10,13 @@
 #include "base/artcolors.h"
 #include "base/opaquepicture.h"
 #include "base/procedure.h"
+#include "controls/focusmark.h"
 #include "controls/languageflag.h"
 #include "controls/vbebutton.h"
-#include "controls/windowmover.h"
 #include "drawing/currentpen.h"
 #include "drawing/drawingcanvas.h"
 #include "drawing/drawlayout.h"
+#include "drawing/drawplacement.h"
 #include "drawing/helpmenu.h"
 #include "drawing/pencilcursor.h"
 #include "drawing/peninput.h"
@@ -31,9 +32,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
-#include <QScreen>
-#include <QTimer>
-#include <QWindow>
 #include <QWindowStateChangeEvent>
 
 using namespace Allgemein;
@@ -64,11 +62,21 @@ frmDraw::frmDraw() : QWidget(nullptr), FormOf(this)
     setWindowTitle(QString::fromLatin1(kAppTitle));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(kSmallestClientSize);
-    m_settleTimer = new QTimer(this);
-    m_settleTimer->setSingleShot(true);
-    m_settleTimer->setInterval(150);
-    connect(m_settleTimer, &QTimer::timeout, this, &frmDraw::clearIfSettled);
-    openOnScreen();
+    m_placement = std::make_unique<DrawPlacement>(DrawPlacement::Window{
+        this,
+        [this](QSize client) {
+            return computeDrawLayout(client.width(), client.height(), m_imgLogo[0]->size(),
+                                     m_logosStretched, m_lblCopyright->height());
+        },
+        [this] {
+            return std::array{m_picPanel->geometry(), m_lblRahmen->geometry(),
+                              m_imgLogo[0]->geometry()};
+        },
+        [this] {
+            create();
+            return windowHandle();
+        }});
+    m_placement->openOnScreen();
 
     m_lblRahmen = new QLabel(this);
     m_lblRahmen->setAutoFillBackground(true);
@@ -92,7 +100,6 @@ frmDraw::frmDraw() : QWidget(nullptr), FormOf(this)
     m_picBild->setFocusPolicy(Qt::StrongFocus);
     m_picBild->setFocus();
     m_picBild->installEventFilter(this);
-    Accessibility::install();
     Accessibility::nameBy(m_picBild, [] {
         return AccessibleTexts::text(AccessibleTexts::Phrase::Canvas, Allgemein::LangIndex);
     });
@@ -311,44 +318,26 @@ void frmDraw::Form_Resize()
             showPalette();
     });
     update();
-    clearWhenSettled();
+    m_placement->placeChanged();
 }
 
-void frmDraw::switchFullScreen()
+WindowPlace::Surroundings frmDraw::surroundings(const QWidget *except) const
 {
-    if (SystemSettings::classroom().fullScreen && isFullScreen())
-        return; // a classroom's window stays full screen
-    setWindowState(windowState() ^ Qt::WindowFullScreen);
+    return m_placement->surroundings(except);
+}
+
+void frmDraw::showOwned(QWidget *window)
+{
+    m_placement->showOwned(window);
 }
 
 void frmDraw::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange) {
-        const auto *change = static_cast<QWindowStateChangeEvent *>(event);
-        // A window manager may pass through the normal state between full screen and
-        // maximised: the normal window's place, and the floating windows' by it, are those
-        // before the first change since the window last settled in the normal state.
-        if (!(change->oldState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) && !m_leftNormal) {
-            m_leftNormal = true;
-            m_normalPlace = normalGeometry();
-            for (QWidget *w : floatingWindows())
-                if (w->isVisible())
-                    m_placesBeforeFill.insert(w, WindowMover::of(w)->place());
-        }
-        m_clearPending = true;
-        clearWhenSettled();
-        // A window manager's own key may take a classroom's window out of full screen.
-        if (SystemSettings::classroom().fullScreen && !isFullScreen() && isVisible())
-            QTimer::singleShot(0, this,
-                               [this] { setWindowState(windowState() | Qt::WindowFullScreen); });
-    }
+    if (event->type() == QEvent::WindowStateChange)
+        m_placement->stateChanged(static_cast<QWindowStateChangeEvent *>(event)->oldState());
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        // The floating windows stay above this one whatever came between: a dialog, a
-        // question, a click on this window.
-        for (QWidget *w : floatingWindows())
-            if (w->isVisible())
-                w->raise();
+        m_placement->activated();
         Form_Activate();
     }
 }
@@ -356,15 +345,37 @@ void frmDraw::changeEvent(QEvent *event)
 void frmDraw::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if (m_openedMaximised && isVisible() && size() != m_openedSize)
-        m_openedMaximised = false;
+    m_placement->resized();
     Form_Resize();
 }
 
 void frmDraw::moveEvent(QMoveEvent *event)
 {
     QWidget::moveEvent(event);
-    clearWhenSettled();
+    m_placement->placeChanged();
+}
+
+// The canvas's focus mark is its frame, dark while the keyboard is on the canvas.
+bool frmDraw::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (watched != m_picBild)
+        return QWidget::eventFilter(watched, event);
+    if (type == QEvent::FocusIn)
+        FocusMark::focusIn(static_cast<QFocusEvent *>(event));
+    if (type == QEvent::MouseButtonPress)
+        FocusMark::keyboardUsed() = false;
+    if (type == QEvent::FocusIn || type == QEvent::FocusOut || type == QEvent::MouseButtonPress) {
+        const QColor shown(type != QEvent::FocusOut && FocusMark::shown(m_picBild)
+                               ? QColor(Qt::black)
+                               : QColor(ArtColors::kGold));
+        QPalette frame = m_lblRahmen->palette();
+        if (frame.color(QPalette::Window) != shown) {
+            frame.setColor(QPalette::Window, shown);
+            m_lblRahmen->setPalette(frame);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void frmDraw::paintEvent(QPaintEvent *event)

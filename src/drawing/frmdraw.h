@@ -4,24 +4,20 @@
 #include "base/forms.h"
 #include "controls/languageflag.h"
 #include "controls/windowplace.h"
-#include "drawing/arrangement.h"
 #include "drawing/toolbutton.h"
 #include "print/drucker.h"
 
-#include <QHash>
 #include <QImage>
-#include <QPointer>
 #include <QWidget>
 #include <array>
 #include <functional>
 #include <memory>
-#include <optional>
 
+class DrawPlacement;
 class DrawingCanvas;
 class HelpMenu;
 class PenInput;
 class QLabel;
-class QTimer;
 class RecoveryCopy;
 class ToolbarCommands;
 class ToolbarPanel;
@@ -59,14 +55,13 @@ public:
     void picBild_MouseUp(QPointF position);
     void vbeButton_Click(int index);
     void Form_Resize();
-    // Full screen and back (F11); the layout pass fills whatever the window gets.
-    void switchFullScreen();
-    // Makes the next of this window and the floating windows shown the active one (F6).
-    void activateNextWindow();
+    // Where this window lies on the screen and the floating windows by it: full screen and back
+    // (F11), the next window (F6). The layout pass fills whatever the window gets.
+    DrawPlacement &placement() const { return *m_placement; }
     // This window on the screen as the floating windows place themselves by it, with the
-    // floating windows other than `except`.
+    // floating windows other than `except`; a window this one owns shown above it, once this one
+    // is on the screen. The placement's, for the lesson window's and the palette's owners.
     WindowPlace::Surroundings surroundings(const QWidget *except) const;
-    // Shows a window this one owns above it, once this one is on the screen.
     void showOwned(QWidget *window);
     // The texts of the current language and its logo (drawtexts.cpp); a flag's click.
     void Sprache();
@@ -103,17 +98,6 @@ private:
     // Every change of the canvas but the strokes' own moves: a stroke's end, clear, undo, a
     // saved drawing painted on.
     void canvasChanged();
-    void openOnScreen();
-    Arrangement::Request arrangementRequest(const QRect &available) const;
-    // The title bar, the toolbar panel, the framed canvas and the logo, on the screen.
-    std::vector<QRect> coveredParts() const;
-    void placeArrangedWindows(const QList<QPointer<QWidget>> &windows);
-    QList<QWidget *> floatingWindows() const;
-    bool settledInState() const;
-    void clearWhenSettled();
-    void clearIfSettled();
-    void keepFloatingWindowsClear();
-    void showWaitingWindows();
 
     DrawingCanvas *m_picBild = nullptr;
     PenInput *m_pen = nullptr; // a child of the canvas
@@ -130,18 +114,7 @@ private:
     QImage m_backdrop; // the background stretched over the client area by the last layout pass
     qint16 m_drawActive = 0;
     bool m_logosStretched = false;
-    bool m_openedMaximised = false; // until the window manager reports the maximised size
-    bool m_clearPending = false;    // a change of state not yet met by the floating windows
-    QRect m_normalPlace;            // the client area before it was maximised or full screen
-    QSize m_openedSize;             // the client area's size it opened at, before maximised
-    // The arrangement the windows opened in, on a screen too small for the designed places.
-    std::optional<Arrangement::Result> m_arranged;
-    // Where the floating windows were before this window was maximised or full screen.
-    QHash<const QWidget *, QPoint> m_placesBeforeFill;
-    bool m_leftNormal = false; // maximised or full screen since it last settled as a normal window
-    QTimer *m_settleTimer = nullptr;
-    QList<QPointer<QWidget>> m_waitingToShow; // until this window is on the screen
-    bool m_watchingExposure = false;
+    std::unique_ptr<DrawPlacement> m_placement;
     bool m_closing = false;
     bool m_inSprache = false;
 };

@@ -1,6 +1,7 @@
 #include "drawing/toolbarshortcuts.h"
 
 #include "controls/vbebutton.h"
+#include "drawing/drawplacement.h"
 #include "drawing/frmdraw.h"
 
 #include <QShortcut>
@@ -47,10 +48,12 @@ void install(frmDraw &form)
     auto *full = new QShortcut(fullScreenKey(), &form);
     full->setContext(Qt::WindowShortcut);
     full->setAutoRepeat(false);
-    QObject::connect(full, &QShortcut::activated, &form, &frmDraw::switchFullScreen);
+    QObject::connect(full, &QShortcut::activated, &form.placement(),
+                     &DrawPlacement::switchFullScreen);
     auto *next = new QShortcut(nextWindowKey(), &form);
     next->setContext(Qt::WindowShortcut);
-    QObject::connect(next, &QShortcut::activated, &form, &frmDraw::activateNextWindow);
+    QObject::connect(next, &QShortcut::activated, &form.placement(),
+                     &DrawPlacement::activateNextWindow);
 }
 
 } // namespace ToolbarShortcuts

@@ -7,6 +7,7 @@
 #include "drawing/savedrawing.h"
 #include "palette/frmcolor.h"
 #include "platform/programfolders.h"
+#include "start/accessiblecontrols.h"
 #include "start/frminfo.h"
 
 void showStartWindowPointer(Qt::CursorShape shape)
@@ -33,6 +34,7 @@ void linkPalette(frmDraw &draw)
 
 Allgemein::StartWindows startWindows()
 {
+    AccessibleControls::install();
     frmDraw::setStartWindowPointer(showStartWindowPointer);
     HelpMenu::setAboutWindow([](QWidget *owner) { frmInfo::showAbout(owner); });
     Allgemein::StartWindows windows;

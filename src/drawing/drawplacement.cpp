@@ -1,22 +1,16 @@
-// The drawing window on the screen: where it opens, and the windows it owns (the lesson window
-// and the palette) placed by it, shown above it and kept clear of it after a change of state.
-#include "drawing/frmdraw.h"
+#include "drawing/drawplacement.h"
 
 #include "app/allgemein.h"
 #include "app/config.h"
-#include "base/artcolors.h"
-#include "controls/focusmark.h"
+#include "app/systemsettings.h"
 #include "controls/windowmover.h"
-#include "drawing/drawingcanvas.h"
-#include "drawing/drawlayout.h"
-#include "drawing/toolbarpanel.h"
 #include "lessons/lessonlayout.h"
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QScreen>
 #include <QTimer>
+#include <QWidget>
 #include <QWindow>
 #include <utility>
 
@@ -31,7 +25,17 @@ QMargins frameAllowance()
 
 } // namespace
 
-Arrangement::Request frmDraw::arrangementRequest(const QRect &available) const
+DrawPlacement::DrawPlacement(Window window) : m_window(*window.widget), m_reads(std::move(window))
+{
+    m_settleTimer = new QTimer(this);
+    m_settleTimer->setSingleShot(true);
+    m_settleTimer->setInterval(150);
+    connect(m_settleTimer, &QTimer::timeout, this, &DrawPlacement::clearIfSettled);
+}
+
+DrawPlacement::~DrawPlacement() = default;
+
+Arrangement::Request DrawPlacement::arrangementRequest(const QRect &available) const
 {
     Arrangement::Request r;
     r.available = available;
@@ -52,9 +56,9 @@ Arrangement::Request frmDraw::arrangementRequest(const QRect &available) const
 // floating windows beside it or over the parts of it that nothing needs. Where no
 // arrangement holds, the window opens maximised, as it does where the designed window does
 // not fit the screen.
-void frmDraw::openOnScreen()
+void DrawPlacement::openOnScreen()
 {
-    resize(kDesignClientSize);
+    m_window.resize(kDesignClientSize);
     m_openedSize = kDesignClientSize;
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen)
@@ -75,17 +79,17 @@ void frmDraw::openOnScreen()
         frame.moveRight(available.right());
     const Arrangement::Request request = arrangementRequest(available);
     if (designFits && Arrangement::roomAround(frame, request)) {
-        move(frame.topLeft());
+        m_window.move(frame.topLeft());
         return;
     }
     m_arranged = Arrangement::arrange(request);
     if (m_arranged && !m_arranged->maximised) {
         if (!m_arranged->lessonLarge)
             Allgemein::sizeFlag = kFalse;
-        resize(m_arranged->client.size());
+        m_window.resize(m_arranged->client.size());
         m_openedSize = m_arranged->client.size();
-        move(m_arranged->client.topLeft() -
-             QPoint(m_arranged->frame.left(), m_arranged->frame.top()));
+        m_window.move(m_arranged->client.topLeft() -
+                      QPoint(m_arranged->frame.left(), m_arranged->frame.top()));
         return;
     }
     if (m_arranged && !m_arranged->lessonLarge)
@@ -94,31 +98,31 @@ void frmDraw::openOnScreen()
     const QSize fitting = (available.size() - WindowPlace::kFrameAllowance)
                               .boundedTo(kDesignClientSize)
                               .expandedTo(kSmallestClientSize);
-    resize(fitting);
+    m_window.resize(fitting);
     m_openedSize = fitting;
-    move(available.topLeft());
-    setWindowState(Qt::WindowMaximized);
+    m_window.move(available.topLeft());
+    m_window.setWindowState(Qt::WindowMaximized);
     m_openedMaximised = true;
 }
 
-WindowPlace::Surroundings frmDraw::surroundings(const QWidget *except) const
+WindowPlace::Surroundings DrawPlacement::surroundings(const QWidget *except) const
 {
     WindowPlace::Surroundings around;
-    const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
-    around.available = s ? s->availableGeometry() : geometry();
+    const QScreen *s = m_window.screen() ? m_window.screen() : QGuiApplication::primaryScreen();
+    around.available = s ? s->availableGeometry() : m_window.geometry();
     // The title bar and borders as far as they are known yet.
+    const QWindow *handle = m_window.windowHandle();
     const QMargins allowance = m_arranged ? m_arranged->frame : frameAllowance();
-    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    const bool framed = !frame.isNull() || (windowHandle() && windowHandle()->isExposed());
-    QRect client = geometry();
+    const QMargins frame = handle ? handle->frameMargins() : QMargins();
+    const bool framed = !frame.isNull() || (handle && handle->isExposed());
+    QRect client = m_window.geometry();
     if (m_openedMaximised)
         client = around.available - allowance; // where the maximised window will be
     else if (!framed)
         client.translate(allowance.left(), allowance.top()); // asked for the frame's corner
     around.client = client;
     around.frame = client + (frame.isNull() ? allowance : frame);
-    const DrawLayout l = computeDrawLayout(client.width(), client.height(), m_imgLogo[0]->size(),
-                                           m_logosStretched, m_lblCopyright->height());
+    const DrawLayout l = m_reads.layout(client.size());
     around.toolbar = l.panel.toAlignedRect().translated(client.topLeft());
     around.canvas = l.frame.toAlignedRect().translated(client.topLeft());
     if (m_arranged) {
@@ -134,18 +138,25 @@ WindowPlace::Surroundings frmDraw::surroundings(const QWidget *except) const
     return around;
 }
 
-QList<QWidget *> frmDraw::floatingWindows() const
+QList<QWidget *> DrawPlacement::floatingWindows() const
 {
     QList<QWidget *> windows;
-    for (QWidget *w : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+    for (QWidget *w : m_window.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         if (w->isWindow() && WindowMover::of(w))
             windows << w;
     return windows;
 }
 
-void frmDraw::activateNextWindow()
+void DrawPlacement::switchFullScreen()
 {
-    QList<QWidget *> windows{this};
+    if (SystemSettings::classroom().fullScreen && m_window.isFullScreen())
+        return; // a classroom's window stays full screen
+    m_window.setWindowState(m_window.windowState() ^ Qt::WindowFullScreen);
+}
+
+void DrawPlacement::activateNextWindow()
+{
+    QList<QWidget *> windows{&m_window};
     for (QWidget *w : floatingWindows())
         if (w->isVisible())
             windows << w;
@@ -155,35 +166,72 @@ void frmDraw::activateNextWindow()
     next->activateWindow();
 }
 
-// A change of state (maximised, full screen and back) is reported in parts: the new size may
-// come before the new state or after it, and the new position after both. The floating
-// windows are kept clear once the window has its new place as a whole.
-bool frmDraw::settledInState() const
+void DrawPlacement::stateChanged(Qt::WindowStates oldState)
 {
-    const QScreen *s = screen();
-    if (!s)
-        return true;
-    if (windowState() & Qt::WindowFullScreen)
-        return geometry() == s->geometry();
-    if (windowState() & Qt::WindowMaximized) {
-        // The whole free area but the frame, whose extents Qt may still hold from before.
-        const QRect free = s->availableGeometry();
-        return free.contains(geometry()) &&
-               width() >= free.width() - WindowPlace::kFrameAllowance.width() &&
-               height() >= free.height() - WindowPlace::kFrameAllowance.height();
+    // A window manager may pass through the normal state between full screen and maximised:
+    // the normal window's place, and the floating windows' by it, are those before the first
+    // change since the window last settled in the normal state.
+    if (!(oldState & (Qt::WindowMaximized | Qt::WindowFullScreen)) && !m_leftNormal) {
+        m_leftNormal = true;
+        m_normalPlace = m_window.normalGeometry();
+        for (QWidget *w : floatingWindows())
+            if (w->isVisible())
+                m_placesBeforeFill.insert(w, WindowMover::of(w)->place());
     }
-    return !m_normalPlace.isValid() || geometry() == m_normalPlace;
+    m_clearPending = true;
+    placeChanged();
+    // A window manager's own key may take a classroom's window out of full screen.
+    if (SystemSettings::classroom().fullScreen && !m_window.isFullScreen() && m_window.isVisible())
+        QTimer::singleShot(0, this, [this] {
+            m_window.setWindowState(m_window.windowState() | Qt::WindowFullScreen);
+        });
 }
 
-void frmDraw::clearWhenSettled()
+void DrawPlacement::resized()
+{
+    if (m_openedMaximised && m_window.isVisible() && m_window.size() != m_openedSize)
+        m_openedMaximised = false;
+}
+
+void DrawPlacement::placeChanged()
 {
     // A window manager may pass through other states on the way (full screen from maximised
     // goes by the normal window): the check waits until the reports have stopped for a moment.
-    if (m_clearPending && isVisible())
+    if (m_clearPending && m_window.isVisible())
         m_settleTimer->start();
 }
 
-void frmDraw::clearIfSettled()
+void DrawPlacement::activated()
+{
+    // The floating windows stay above the drawing window whatever came between: a dialog, a
+    // question, a click on it.
+    for (QWidget *w : floatingWindows())
+        if (w->isVisible())
+            w->raise();
+}
+
+// A change of state (maximised, full screen and back) is reported in parts: the new size may
+// come before the new state or after it, and the new position after both. The floating
+// windows are kept clear once the window has its new place as a whole.
+bool DrawPlacement::settledInState() const
+{
+    const QScreen *s = m_window.screen();
+    if (!s)
+        return true;
+    const Qt::WindowStates state = m_window.windowState();
+    if (state & Qt::WindowFullScreen)
+        return m_window.geometry() == s->geometry();
+    if (state & Qt::WindowMaximized) {
+        // The whole free area but the frame, whose extents Qt may still hold from before.
+        const QRect free = s->availableGeometry();
+        return free.contains(m_window.geometry()) &&
+               m_window.width() >= free.width() - WindowPlace::kFrameAllowance.width() &&
+               m_window.height() >= free.height() - WindowPlace::kFrameAllowance.height();
+    }
+    return !m_normalPlace.isValid() || m_window.geometry() == m_normalPlace;
+}
+
+void DrawPlacement::clearIfSettled()
 {
     if (!m_clearPending || !settledInState())
         return;
@@ -191,47 +239,62 @@ void frmDraw::clearIfSettled()
     keepFloatingWindowsClear();
 }
 
-std::vector<QRect> frmDraw::coveredParts() const
+std::vector<QRect> DrawPlacement::coveredParts() const
 {
-    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    const QRect client = geometry();
-    const auto onScreen = [&](const QWidget *w) {
-        return w->geometry().translated(client.topLeft());
-    };
-    return {QRect(client.left() - frame.left(), client.top() - frame.top(),
-                  client.width() + frame.left() + frame.right(), frame.top()),
-            onScreen(m_picPanel), onScreen(m_lblRahmen), onScreen(m_imgLogo[0])};
+    const QMargins frame =
+        m_window.windowHandle() ? m_window.windowHandle()->frameMargins() : QMargins();
+    const QRect client = m_window.geometry();
+    std::vector<QRect> parts{QRect(client.left() - frame.left(), client.top() - frame.top(),
+                                   client.width() + frame.left() + frame.right(), frame.top())};
+    for (const QRect &part : m_reads.parts())
+        parts.push_back(part.translated(client.topLeft()));
+    return parts;
 }
 
 // After a change of state no floating window stays over the title bar, over the toolbar panel
 // or off the screen. Over a window that fills the screen (maximised, full screen) they keep
 // clear of the canvas and the logo too, where there is room; back from there, they return to
 // where they were before.
-void frmDraw::keepFloatingWindowsClear()
+void DrawPlacement::keepFloatingWindowsClear()
 {
-    const bool filled = windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+    const bool filled = m_window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
     if (!filled)
         m_leftNormal = false;
     if (!WindowMover::placesKnown())
         return;
-    const QScreen *s = screen();
-    std::vector<QRect> placed;
+    const QScreen *s = m_window.screen();
+    std::vector<QWidget *> shown;
+    std::vector<QRect> windows;
     for (QWidget *w : floatingWindows()) {
         if (!w->isVisible())
             continue;
-        WindowMover *mover = WindowMover::of(w);
-        QRect window = mover->geometry();
+        QRect window = WindowMover::of(w)->geometry();
         if (!filled && m_placesBeforeFill.contains(w))
             window.moveTopLeft(m_placesBeforeFill.value(w));
+        shown.push_back(w);
+        windows.push_back(window);
+    }
+    const bool over = filled && s;
+    QRect area;
+    std::vector<QRect> parts;
+    std::optional<std::vector<QPoint>> together;
+    if (over) {
+        const bool full = m_window.windowState() & Qt::WindowFullScreen;
+        area = full ? s->geometry() : s->availableGeometry();
+        parts = coveredParts();
+        together = Arrangement::placeAllOver(windows, parts, area);
+    }
+    std::vector<QRect> placed;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
         std::optional<QPoint> to;
-        if (filled && s) {
-            const QRect area =
-                windowState() & Qt::WindowFullScreen ? s->geometry() : s->availableGeometry();
-            to = Arrangement::placeOver(window, coveredParts(), area, placed);
-        }
+        if (together)
+            to = (*together)[i];
+        else if (over)
+            to = Arrangement::placeOver(windows[i], parts, area, placed);
         if (!to)
-            to = WindowPlace::clearPlace(window, surroundings(w));
-        placed.push_back(QRect(*to, window.size()));
+            to = WindowPlace::clearPlace(windows[i], surroundings(shown[i]));
+        placed.push_back(QRect(*to, windows[i].size()));
+        WindowMover *mover = WindowMover::of(shown[i]);
         if (*to != mover->place())
             mover->placeAt(*to);
     }
@@ -239,17 +302,18 @@ void frmDraw::keepFloatingWindowsClear()
         m_placesBeforeFill.clear();
 }
 
-// The arrangement of the start was worked out before the window manager framed this window:
+// The arrangement of the start was worked out before the window manager framed the window:
 // once it has, the floating windows that are still to go to their arranged places are placed
 // again by the real frame.
-void frmDraw::placeArrangedWindows(const QList<QPointer<QWidget>> &windows)
+void DrawPlacement::placeArrangedWindows(const QList<QPointer<QWidget>> &windows)
 {
-    if (!m_arranged || m_arranged->maximised || !windowHandle() || !WindowMover::placesKnown())
+    if (!m_arranged || m_arranged->maximised || !m_window.windowHandle() ||
+        !WindowMover::placesKnown())
         return;
     Arrangement::Request request = arrangementRequest(m_arranged->available);
-    request.frame = windowHandle()->frameMargins();
+    request.frame = m_window.windowHandle()->frameMargins();
     const std::optional<Arrangement::Placed> placed =
-        Arrangement::placeAround(geometry(), request, Allgemein::sizeFlag != 0);
+        Arrangement::placeAround(m_window.geometry(), request, Allgemein::sizeFlag != 0);
     if (!placed)
         return;
     for (QWidget *w : windows) {
@@ -264,12 +328,12 @@ void frmDraw::placeArrangedWindows(const QList<QPointer<QWidget>> &windows)
     }
 }
 
-void frmDraw::showOwned(QWidget *window)
+void DrawPlacement::showOwned(QWidget *window)
 {
-    // A window mapped before this one is managed by the window manager is not kept above it
-    // (a dialog of the first layout pass can run the event loop that early): windows it owns
-    // are shown once this window is on the screen.
-    if (windowHandle() && windowHandle()->isExposed()) {
+    // A window mapped before the drawing window is managed by the window manager is not kept
+    // above it (a dialog of the first layout pass can run the event loop that early): windows
+    // it owns are shown once it is on the screen.
+    if (m_window.windowHandle() && m_window.windowHandle()->isExposed()) {
         window->show();
         window->raise();
         return;
@@ -278,45 +342,24 @@ void frmDraw::showOwned(QWidget *window)
         m_waitingToShow << window;
     if (!m_watchingExposure) {
         m_watchingExposure = true;
-        create();
-        windowHandle()->installEventFilter(this);
+        m_reads.madeHandle()->installEventFilter(this);
     }
 }
 
-bool frmDraw::eventFilter(QObject *watched, QEvent *event)
+bool DrawPlacement::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_picBild) {
-        // The canvas's focus mark is its frame, dark while the keyboard is on the canvas.
-        const QEvent::Type type = event->type();
-        if (type == QEvent::FocusIn)
-            FocusMark::focusIn(static_cast<QFocusEvent *>(event));
-        if (type == QEvent::MouseButtonPress)
-            FocusMark::keyboardUsed() = false;
-        if (type == QEvent::FocusIn || type == QEvent::FocusOut ||
-            type == QEvent::MouseButtonPress) {
-            const QColor shown(type != QEvent::FocusOut && FocusMark::shown(m_picBild)
-                                   ? QColor(Qt::black)
-                                   : QColor(ArtColors::kGold));
-            QPalette frame = m_lblRahmen->palette();
-            if (frame.color(QPalette::Window) != shown) {
-                frame.setColor(QPalette::Window, shown);
-                m_lblRahmen->setPalette(frame);
-            }
-        }
-        return QWidget::eventFilter(watched, event);
-    }
-    if (watched == windowHandle() && event->type() == QEvent::Expose &&
-        windowHandle()->isExposed()) {
+    QWindow *handle = m_window.windowHandle();
+    if (watched == handle && event->type() == QEvent::Expose && handle->isExposed()) {
         // Every event of the window passes through here, each mouse move of a stroke among
         // them: the watch ends with the wait it is for.
-        windowHandle()->removeEventFilter(this);
+        handle->removeEventFilter(this);
         m_watchingExposure = false;
         showWaitingWindows();
     }
-    return QWidget::eventFilter(watched, event);
+    return QObject::eventFilter(watched, event);
 }
 
-void frmDraw::showWaitingWindows()
+void DrawPlacement::showWaitingWindows()
 {
     const QList<QPointer<QWidget>> waiting = std::exchange(m_waitingToShow, {});
     placeArrangedWindows(waiting);

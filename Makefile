@@ -2,12 +2,12 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: setup configure build run test contact-sheet clean
+.PHONY: setup configure build run test format contact-sheet clean
 
 # `make run` installs what building and running the program needs; everything that runs tests
 # installs what they need besides.
 SETUP_FOR ?= run
-test stress sanitize fuzz bench package: SETUP_FOR = test
+test stress sanitize fuzz bench package format: SETUP_FOR = test
 setup:
 	@bash scripts/setup.sh $(SETUP_FOR)
 
@@ -22,6 +22,10 @@ run: build
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
+
+# Formats the tree's C++ as .clang-format says; `make test` checks it (the test `format`).
+format: setup
+	@bash scripts/format.sh fix
 
 contact-sheet: build
 	@cmake --build $(BUILD) --target contact-sheet

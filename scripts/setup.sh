@@ -17,7 +17,7 @@ test_packages=(
     cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
     desktop-file-utils appstream
     dpkg-dev file lintian
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev clang-format
 )
 case "${1:-test}" in
 run) ;;

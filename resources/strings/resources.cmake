@@ -1,4 +1,2 @@
 # String resources: 100 the highest lesson number, 102 the edition mark.
-malvora_static_resources(NAME strings
-    QRC ${CMAKE_CURRENT_LIST_DIR}/strings.qrc
-    DEPENDS ${CMAKE_CURRENT_LIST_DIR}/100.txt ${CMAKE_CURRENT_LIST_DIR}/102.txt)
+malvora_static_resources(NAME strings QRC ${CMAKE_CURRENT_LIST_DIR}/strings.qrc)

@@ -20,6 +20,13 @@ QList<QLibrary *> &loadedLibraries()
 
 } // namespace
 
+QString fileName(const Kind &kind)
+{
+    // The build passes the prefix and suffix it gives the module files.
+    return QString::fromLatin1(MALVORA_MODULE_PREFIX) + QLatin1String(kind.baseName) +
+           QLatin1String(MALVORA_MODULE_SUFFIX);
+}
+
 void *Loader::load(const QString &file, QString *why) const
 {
     const auto say = [why](const QString &text) -> void * {
@@ -57,9 +64,9 @@ void *Loader::get()
     if (m_loaded && m_loadedChosen == fileChosen() &&
         (!m_loadedChosen || m_loadedFile == m_chosenFile))
         return m_loaded;
-    const QString file = fileChosen() ? m_chosenFile
-                                      : ProgramFolders::moduleFolder() + QLatin1Char('/')
-                                            + QString::fromLatin1(m_kind.fileName);
+    const QString file = fileChosen()
+                             ? m_chosenFile
+                             : ProgramFolders::moduleFolder() + QLatin1Char('/') + fileName(m_kind);
     QString why;
     void *loaded = load(file, &why);
     if (!loaded) {

@@ -14,12 +14,16 @@ namespace Modules {
 // What the program knows of one of its modules.
 struct Kind
 {
-    const char *fileName; // in the module folder
+    const char *baseName; // the file in the module folder without the platform's prefix and suffix
     const char *entrySymbol;
     int version; // of the interface, as the entry is asked for it
     const char *name; // as the reasons name it: "print module"
     const char *unavailable; // the start of the one warning where it cannot be had
 };
+
+// The file of `kind`'s module in the module folder, named as the platform names modules
+// ("malvoraprint.so" on Linux).
+QString fileName(const Kind &kind);
 
 // Loading one module, its interface handled as an untyped pointer: see Module.
 class Loader

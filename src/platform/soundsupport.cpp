@@ -8,7 +8,7 @@ namespace Sound {
 
 Modules::Module<SoundSupport> &module()
 {
-    static Modules::Module<SoundSupport> sounds({"malvorasound.so", kSoundSupportSymbol,
+    static Modules::Module<SoundSupport> sounds({"malvorasound", kSoundSupportSymbol,
                                                  kSoundSupportVersion, "sound module",
                                                  "Sounds are not available"},
                                                 malvora_sound_support);

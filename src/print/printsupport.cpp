@@ -13,7 +13,7 @@ namespace {
 
 Modules::Module<PrintSupport> &printModule()
 {
-    static Modules::Module<PrintSupport> module({"malvoraprint.so", kPrintSupportSymbol,
+    static Modules::Module<PrintSupport> module({"malvoraprint", kPrintSupportSymbol,
                                                  kPrintSupportVersion, "print module",
                                                  "Printing is not available"},
                                                 malvora_print_support);

@@ -19,6 +19,7 @@
 #include "palette/frmcolor.h"
 #include "reportrecorder.h"
 #include "settingsfixture.h"
+#include "widgets.h"
 
 #include <QAccessible>
 #include <QAccessibleValueInterface>
@@ -374,7 +375,7 @@ private Q_SLOTS:
     void thePreviewNamesTheLessonAndItsStep()
     {
         frmPreview *lessons = frmPreview::load();
-        QAccessibleInterface *preview = face(lessons->picPreview());
+        QAccessibleInterface *preview = face(child<PreviewBox>(lessons, "picPreview"));
         QCOMPARE(preview->role(), QAccessible::Graphic);
         QCOMPARE(preview->childCount(), 0);
         lessons->Form_Resize(); // shows the current step
@@ -389,17 +390,18 @@ private Q_SLOTS:
         palette->show();
         palette->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(palette));
-        palette->picCol()->setFocus(Qt::TabFocusReason);
-        QTRY_COMPARE(QApplication::focusWidget(), palette->picCol());
+        child<ColorField>(palette, "picCol")->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), child<ColorField>(palette, "picCol"));
         // Down twice and right twice: row 3, column 3, the full red.
         key(Qt::Key_Down, {}, 2);
         key(Qt::Key_Right, {}, 2);
-        QCOMPARE(palette->picCol()->currentSwatch(), 2 * ColorField::kColumns + 2);
+        QCOMPARE(child<ColorField>(palette, "picCol")->currentSwatch(),
+                 2 * ColorField::kColumns + 2);
         QCOMPARE(canvas()->pen().color, QColor(241, 0, 1));
         QCOMPARE(PenColor, qint32(0x0100F1));
         QVERIFY(!palette->isHidden()); // a key pick does not move or hide the window
 
-        QAccessibleInterface *field = face(palette->picCol());
+        QAccessibleInterface *field = face(child<ColorField>(palette, "picCol"));
         QCOMPARE(field->childCount(), 114);
         QCOMPARE(field->child(0)->text(QAccessible::Name), QStringLiteral("grey, 1"));
         QCOMPARE(field->child(2)->text(QAccessible::Name), QStringLiteral("light red, 3"));
@@ -410,20 +412,20 @@ private Q_SLOTS:
         LangIndex = 1;
 
         key(Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), palette->slider());
-        const qint32 width = palette->slider()->Value();
+        QCOMPARE(QApplication::focusWidget(), child<cpvSlider>(palette, "cpvSlider"));
+        const qint32 width = child<cpvSlider>(palette, "cpvSlider")->Value();
         key(Qt::Key_Up, {}, 3);
-        QCOMPARE(palette->slider()->Value(), width + 3);
+        QCOMPARE(child<cpvSlider>(palette, "cpvSlider")->Value(), width + 3);
         QCOMPARE(PenWidth, qint16(width + 3));
         QCOMPARE(canvas()->pen().width, width + 3);
         key(Qt::Key_End);
         QCOMPARE(PenWidth, qint16(50));
         key(Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), palette->closeButton());
+        QCOMPARE(QApplication::focusWidget(), child<vbeButton>(palette, "vbeButton0"));
         key(Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), palette->picCol());
+        QCOMPARE(QApplication::focusWidget(), child<ColorField>(palette, "picCol"));
 
-        QAccessibleInterface *slider = face(palette->slider());
+        QAccessibleInterface *slider = face(child<cpvSlider>(palette, "cpvSlider"));
         QCOMPARE(slider->role(), QAccessible::Slider);
         QCOMPARE(slider->text(QAccessible::Name), QStringLiteral("Pen width"));
         QAccessibleValueInterface *value = slider->valueInterface();
@@ -433,7 +435,8 @@ private Q_SLOTS:
         QCOMPARE(value->maximumValue().toInt(), 50);
         value->setCurrentValue(12);
         QCOMPARE(PenWidth, qint16(12));
-        QCOMPARE(face(palette->closeButton())->text(QAccessible::Name), QStringLiteral("Close"));
+        QCOMPARE(face(child<vbeButton>(palette, "vbeButton0"))->text(QAccessible::Name),
+                 QStringLiteral("Close"));
         palette->hide();
     }
 

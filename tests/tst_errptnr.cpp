@@ -1,8 +1,9 @@
 #include "base/procedure.h"
 #include "errors/errptnr.h"
-#include "errors/protocolfiles.h"
 #include "failonce.h"
 #include "platform/desktop.h"
+#include "platform/programfolders.h"
+#include "widgets.h"
 
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -25,7 +26,9 @@ class TestErrPtnr : public QObject
         ErrPtnr *dialog = ErrPtnr::load();
         QTimer::singleShot(0, dialog, [dialog, answer] {
             QTRY_VERIFY(dialog->isVisible());
-            QTest::mouseClick(dialog->continueButton(answer), Qt::LeftButton);
+            QTest::mouseClick(
+                child<QPushButton>(dialog, QStringLiteral("cmdContinue%1").arg(answer)),
+                Qt::LeftButton);
         });
     }
 
@@ -52,9 +55,9 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_protocolFolder.isValid());
-        ProtocolFiles::setFolder(m_protocolFolder.path());
+        ProgramFolders::setProgramFolder(m_protocolFolder.path());
     }
-    void cleanupTestCase() { ProtocolFiles::setFolder(QString()); }
+    void cleanupTestCase() { ProgramFolders::setProgramFolder(QString()); }
 
     void showsTheFailureAndReturnsTheAnswer_data()
     {
@@ -92,7 +95,8 @@ private Q_SLOTS:
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Fehler / Error! "));
         QList<QPushButton *> buttons;
         for (int i = 0; i < 4; ++i)
-            buttons << dialog->protocolButton(i) << dialog->continueButton(i);
+            buttons << child<QPushButton>(dialog, QStringLiteral("cmdProtocol%1").arg(i))
+                    << child<QPushButton>(dialog, QStringLiteral("cmdContinue%1").arg(i));
         for (QPushButton *b : std::as_const(buttons)) {
             // The caption with its inner blanks fits inside the button's face.
             const QString shown = QString(b->text()).remove(QLatin1Char('&'));
@@ -103,14 +107,18 @@ private Q_SLOTS:
             QVERIFY(dialog->rect().contains(QRect(b->mapTo(dialog, QPoint(0, 0)), b->size())));
             QVERIFY(!b->isDefault() && !b->autoDefault());
         }
-        QCOMPARE(dialog->continueButton(1)->text(), QStringLiteral("&Ignorieren   Ignore"));
+        QCOMPARE(child<QPushButton>(dialog, "cmdContinue1")->text(),
+                 QStringLiteral("&Ignorieren   Ignore"));
         // Each row of four buttons: equal sizes, one line, evenly spaced, none overlapping.
-        for (auto button : {&ErrPtnr::protocolButton, &ErrPtnr::continueButton}) {
-            const QRect first = (dialog->*button)(0)->geometry();
-            const int step = (dialog->*button)(1)->x() - first.x();
+        for (const char *row : {"cmdProtocol%1", "cmdContinue%1"}) {
+            const auto button = [&](int i) {
+                return child<QPushButton>(dialog, QString::fromLatin1(row).arg(i));
+            };
+            const QRect first = button(0)->geometry();
+            const int step = button(1)->x() - first.x();
             QVERIFY(step > first.width());
             for (int i = 1; i < 4; ++i)
-                QCOMPARE((dialog->*button)(i)->geometry(), first.translated(step * i, 0));
+                QCOMPARE(button(i)->geometry(), first.translated(step * i, 0));
         }
         // The frame captions are drawn in red; the titles of the facts in italics.
         const QList<QGroupBox *> boxes = dialog->frames();
@@ -159,7 +167,7 @@ private Q_SLOTS:
             QTimer::singleShot(3000, dialog, [&] {
                 if (dialog->isVisible()) {
                     unanswered = true;
-                    dialog->continueButton(1)->click();
+                    child<QPushButton>(dialog, "cmdContinue1")->click();
                 }
             });
             result = dialog->OnError(m, p);
@@ -193,12 +201,14 @@ private Q_SLOTS:
         QTimer::singleShot(0, dialog, [dialog, &shown] {
             QTRY_VERIFY(dialog->isVisible());
             for (int i = 0; i < 4; ++i)
-                shown << dialog->protocolButton(i)->isEnabled();
+                shown << child<QPushButton>(dialog, QStringLiteral("cmdProtocol%1").arg(i))
+                             ->isEnabled();
             for (int i = 0; i < 4; ++i)
-                shown << dialog->continueButton(i)->isEnabled();
+                shown << child<QPushButton>(dialog, QStringLiteral("cmdContinue%1").arg(i))
+                             ->isEnabled();
             // End's access key does nothing where End is not offered.
             QTest::keyClick(dialog, Qt::Key_B, Qt::AltModifier);
-            QTest::mouseClick(dialog->continueButton(2), Qt::LeftButton);
+            QTest::mouseClick(child<QPushButton>(dialog, "cmdContinue2"), Qt::LeftButton);
         });
         QCOMPARE(dialog->OnError(QStringLiteral("frmDraw"), QStringLiteral("Form_Resize")), 2);
         QCOMPARE(shown,
@@ -208,12 +218,12 @@ private Q_SLOTS:
     void tabOrderRunsThroughProtocolThenAnswers()
     {
         ErrPtnr *dialog = ErrPtnr::load();
-        QWidget *w = dialog->protocolButton(0);
+        QWidget *w = child<QPushButton>(dialog, "cmdProtocol0");
         QList<QWidget *> expected;
         for (int i = 0; i < 4; ++i)
-            expected << dialog->protocolButton(i);
+            expected << child<QPushButton>(dialog, QStringLiteral("cmdProtocol%1").arg(i));
         for (int i = 0; i < 4; ++i)
-            expected << dialog->continueButton(i);
+            expected << child<QPushButton>(dialog, QStringLiteral("cmdContinue%1").arg(i));
         for (int i = 1; i < 8; ++i) {
             w = w->nextInFocusChain();
             while (w->focusPolicy() == Qt::NoFocus)

@@ -11,6 +11,7 @@
 #include "platform/desktop.h"
 #include "reportrecorder.h"
 #include "settingsfixture.h"
+#include "widgets.h"
 
 #include <QAction>
 #include <QFile>
@@ -50,7 +51,10 @@ class TestLanguages : public QObject
         return texts;
     }
     // The lesson window's tooltip of its button "choose a lesson".
-    static QString lessonTip() { return frmPreview::load()->button(1)->ToolTipText(); }
+    static QString lessonTip()
+    {
+        return child<vbeButton>(frmPreview::load(), "vbeButton1")->ToolTipText();
+    }
 
     static QStringList expectedTexts(int language)
     {
@@ -162,7 +166,8 @@ private Q_SLOTS:
         Allgemein::LangIndex = 1;
         m_form->Sprache();
         m_form->button(ToolButton::Clear)->setToolTipText(QStringLiteral("untouched"));
-        frmPreview::load()->button(1)->setToolTipText(QStringLiteral("untouched"));
+        child<vbeButton>(frmPreview::load(), "vbeButton1")
+            ->setToolTipText(QStringLiteral("untouched"));
         Allgemein::SoundOn = kTrue;
         Allgemein::SoundBuffer.clear();
         QTest::mouseClick(m_form->flag(1), Qt::LeftButton, {}, QPoint(16, 10));

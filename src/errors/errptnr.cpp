@@ -176,6 +176,8 @@ ErrPtnr::ErrPtnr() : QDialog(nullptr), FormOf(this)
     for (int i = 0; i < 4; ++i) {
         m_cmdProtocol[i] = makeButton(m_framProtocol, lefts[i], protocol[i]);
         m_cmdContinue[i] = makeButton(m_framContinue, lefts[i], answers[i]);
+        m_cmdProtocol[i]->setObjectName(QStringLiteral("cmdProtocol%1").arg(i));
+        m_cmdContinue[i]->setObjectName(QStringLiteral("cmdContinue%1").arg(i));
         connect(m_cmdProtocol[i], &QPushButton::clicked, this, [this, i] { cmdProtocol_Click(i); });
         connect(m_cmdContinue[i], &QPushButton::clicked, this, [this, i] { cmdContinue_Click(i); });
     }

@@ -35,8 +35,6 @@ public:
     QString commentText() const;
     QString errorText(int index) const;
     QString progInfo() const;
-    QPushButton *continueButton(int index) const { return m_cmdContinue[index]; }
-    QPushButton *protocolButton(int index) const { return m_cmdProtocol[index]; }
     QList<QGroupBox *> frames() const;
 
 protected:

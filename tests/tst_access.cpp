@@ -55,6 +55,7 @@ class TestAccess : public QObject
     frmDraw *m_form = nullptr;
 
     DrawingCanvas *canvas() const { return m_form->picBild(); }
+    PenInput *pen() const { return child<PenInput>(m_form, "penInput"); }
     static QColor at(const QImage &image, QPoint p) { return image.pixelColor(p); }
     static QByteArray sound(int id)
     {
@@ -107,7 +108,7 @@ private Q_SLOTS:
 
     void init()
     {
-        m_form->pen().setMode(PenMode::Held);
+        pen()->setMode(PenMode::Held);
         canvas()->clear();
         canvas()->setPenColor(Qt::red);
         canvas()->setPenWidth(9);
@@ -214,7 +215,7 @@ private Q_SLOTS:
 
     void theStickyPenDrawsFromClickToClickWithoutAHeldButton()
     {
-        m_form->pen().setMode(PenMode::Sticky);
+        pen()->setMode(PenMode::Sticky);
         const QImage before = canvas()->image();
         QTest::mouseClick(canvas(), Qt::LeftButton, {}, QPoint(40, 50));
         QVERIFY(m_form->DrawActive());
@@ -242,8 +243,8 @@ private Q_SLOTS:
 
     void theKeyboardPenDrawsAStrokeAsTheMouseDoes()
     {
-        m_form->pen().setMode(PenMode::Keys);
-        QVERIFY(m_form->pen().mark()->isVisible());
+        pen()->setMode(PenMode::Keys);
+        QVERIFY(pen()->mark()->isVisible());
         m_form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_form));
         canvas()->setFocus(Qt::OtherFocusReason);
@@ -251,7 +252,7 @@ private Q_SLOTS:
         SoundOn = kTrue;
         SoundBuffer.clear();
         const QImage before = canvas()->image();
-        const QPoint start = m_form->pen().markPosition().toPoint();
+        const QPoint start = pen()->markPosition().toPoint();
         QVERIFY(canvas()->rect().contains(start + QPoint(60, 60)));
 
         key(Qt::Key_Space); // down: a dot, the undo snapshot, the pencil's sound
@@ -261,7 +262,7 @@ private Q_SLOTS:
         QVERIFY(m_form->button(ToolButton::Undo)->isEnabled());
         key(Qt::Key_Right, {}, 10);              // 10 small steps
         key(Qt::Key_Down, Qt::ShiftModifier, 2); // 2 large ones
-        QCOMPARE(m_form->pen().markPosition().toPoint(),
+        QCOMPARE(pen()->markPosition().toPoint(),
                  start + QPoint(10 * PenInput::kStep, 2 * PenInput::kShiftStep));
         key(Qt::Key_Space); // up
         QVERIFY(!m_form->DrawActive());
@@ -276,7 +277,7 @@ private Q_SLOTS:
              {start + QPoint(0, 40), start + QPoint(20, 40), start + QPoint(0, 20)})
             QCOMPARE(at(image, p), QColor(Qt::white));
         // The mark is over the canvas, never in the drawing.
-        QVERIFY(m_form->pen().mark()->geometry().contains(start + QPoint(0, 40)));
+        QVERIFY(pen()->mark()->geometry().contains(start + QPoint(0, 40)));
 
         // Undo takes the stroke back as it does a mouse stroke.
         m_form->vbeButton_Click(int(ToolButton::Undo));
@@ -285,14 +286,14 @@ private Q_SLOTS:
 
     void theKeyboardPenStaysOnTheCanvas()
     {
-        m_form->pen().setMode(PenMode::Keys);
+        pen()->setMode(PenMode::Keys);
         m_form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_form));
         canvas()->setFocus(Qt::OtherFocusReason);
         QTRY_COMPARE(QApplication::focusWidget(), canvas());
         key(Qt::Key_Left, Qt::ShiftModifier, 200);
         key(Qt::Key_Up, Qt::ShiftModifier, 200);
-        QCOMPARE(m_form->pen().markPosition(), QPointF(0, 0));
+        QCOMPARE(pen()->markPosition(), QPointF(0, 0));
     }
 
     void thePenModeComesFromTheCommandLineBeforeTheSetting_data()

@@ -65,8 +65,8 @@ class TestLanguages : public QObject
             texts << LangFixture::text(language, id);
         return texts;
     }
-    bool germanLogo() const { return m_form->imgLogo(0)->isVisibleTo(m_form); }
-    bool otherLogo() const { return m_form->imgLogo(1)->isVisibleTo(m_form); }
+    bool germanLogo() const { return child<QLabel>(m_form, "imgLogo0")->isVisibleTo(m_form); }
+    bool otherLogo() const { return child<QLabel>(m_form, "imgLogo1")->isVisibleTo(m_form); }
 
     void activateAgain()
     {

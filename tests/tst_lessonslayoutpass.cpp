@@ -70,9 +70,9 @@ private Q_SLOTS:
         m_form->resize(client);
         QCOMPARE(m_form->size(), client);
         const DrawLayout l = computeDrawLayout(client.width(), client.height(), kLogoSize, true, 0);
-        QCOMPARE(m_form->panel()->pos(), l.panel.topLeft().toPoint());
-        QCOMPARE(m_form->panel()->size(), QSize(169, 289));
-        QVERIFY(m_form->panel()->isVisible());
+        QCOMPARE(child<ToolbarPanel>(m_form, "picPanel")->pos(), l.panel.topLeft().toPoint());
+        QCOMPARE(child<ToolbarPanel>(m_form, "picPanel")->size(), QSize(169, 289));
+        QVERIFY(child<ToolbarPanel>(m_form, "picPanel")->isVisible());
         QCOMPARE(m_form->picBild()->geometry(), l.canvas.toRect());
         QVERIFY(m_form->picBild()->isVisible());
         // Right and bottom margins of the canvas are the layout's margin.

@@ -35,14 +35,10 @@ public:
     const QImage &picOld() const { return m_picOld; }
     vbeButton *button(ToolButton which) const { return m_vbeButton[std::size_t(which)]; }
     LanguageFlag *flag(int index) const { return m_imgLang[index]; }
-    QLabel *imgLogo(int index) const { return m_imgLogo[index]; }
     HelpMenu *mnuHelp() const { return m_mnuHelp; }
-    ToolbarPanel *panel() const { return m_picPanel; }
     QLabel *lblCopyright() const { return m_lblCopyright; }
     ToolbarCommands &commands() const { return *m_commands; }
     qint16 DrawActive() const { return m_drawActive; }
-    // The pen mode and the keyboard pen (peninput.h).
-    PenInput &pen() const { return *m_pen; }
 
     qint16 MarginLeft = 0;
     qint16 MarginRight = 0;

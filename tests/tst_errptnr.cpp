@@ -49,6 +49,16 @@ class TestErrPtnr : public QObject
         return result;
     }
 
+    // The dialog's five frames from the top down.
+    static QList<QGroupBox *> frames(const ErrPtnr *dialog)
+    {
+        QList<QGroupBox *> found;
+        for (const char *name :
+             {"framComment", "framFehler", "framProgInfo", "framProtocol", "framContinue"})
+            found << child<QGroupBox>(dialog, name);
+        return found;
+    }
+
     QTemporaryDir m_protocolFolder; // the protocol of every report goes here, not beside the test
 
 private Q_SLOTS:
@@ -73,19 +83,19 @@ private Q_SLOTS:
         QCOMPARE(report(Failure::fileNotFound(), 140, answer), qint16(answer));
         ErrPtnr *dialog = ErrPtnr::load();
         QVERIFY(!dialog->isVisible());
-        QCOMPARE(dialog->errorText(0), QStringLiteral("53 (File not found)"));
-        QCOMPARE(dialog->errorText(1), QStringLiteral("frmDraw"));
-        QCOMPARE(dialog->errorText(2), QStringLiteral("Form_Resize"));
-        QCOMPARE(dialog->errorText(3), QStringLiteral("140"));
+        QCOMPARE(child<QLabel>(dialog, "lblError0")->text(), QStringLiteral("53 (File not found)"));
+        QCOMPARE(child<QLabel>(dialog, "lblError1")->text(), QStringLiteral("frmDraw"));
+        QCOMPARE(child<QLabel>(dialog, "lblError2")->text(), QStringLiteral("Form_Resize"));
+        QCOMPARE(child<QLabel>(dialog, "lblError3")->text(), QStringLiteral("140"));
     }
 
     void statementWithoutNumberAndEmptyDescription()
     {
         report(Failure{1000, QString()}, 0, 1, "Allgemein", "Main");
         ErrPtnr *dialog = ErrPtnr::load();
-        QCOMPARE(dialog->errorText(0), QStringLiteral("1000 ()"));
-        QCOMPARE(dialog->errorText(3), QStringLiteral("0"));
-        QCOMPARE(dialog->errorText(1), QStringLiteral("Allgemein"));
+        QCOMPARE(child<QLabel>(dialog, "lblError0")->text(), QStringLiteral("1000 ()"));
+        QCOMPARE(child<QLabel>(dialog, "lblError3")->text(), QStringLiteral("0"));
+        QCOMPARE(child<QLabel>(dialog, "lblError1")->text(), QStringLiteral("Allgemein"));
     }
 
     void everyCaptionIsShownWhole()
@@ -121,7 +131,7 @@ private Q_SLOTS:
                 QCOMPARE(button(i)->geometry(), first.translated(step * i, 0));
         }
         // The frame captions are drawn in red; the titles of the facts in italics.
-        const QList<QGroupBox *> boxes = dialog->frames();
+        const QList<QGroupBox *> boxes = frames(dialog);
         QCOMPARE(boxes.size(), 5);
         for (QGroupBox *box : boxes.mid(1)) {
             const QImage look = box->grab(QRect(0, 0, box->width(), 14)).toImage();
@@ -240,28 +250,32 @@ private Q_SLOTS:
         dialog->resize(900, 700);
         report(Failure::overflow(), 10, 1);
         QCOMPARE(dialog->size(), QSize(481, 333));
-        const QList<QGroupBox *> boxes = dialog->frames();
+        const QList<QGroupBox *> boxes = frames(dialog);
         const int tops[5] = {0, 65, 178, 219, 276};
         for (int i = 0; i < 5; ++i)
             QCOMPARE(boxes[i]->geometry(), QRect(0, tops[i], 481, boxes[i]->height()));
         const QRect screen = dialog->screen()->geometry();
         QVERIFY(qAbs(dialog->frameGeometry().center().x() - screen.center().x()) <= 8);
         QVERIFY(qAbs(dialog->frameGeometry().center().y() - screen.center().y()) <= 16);
-        QVERIFY(dialog->commentText().startsWith("There is a problem. Please contact the author"));
-        QVERIFY(dialog->commentText().contains("\r\nEs liegt ein Problem vor"));
+        QVERIFY(child<QLabel>(dialog, "lblComment")
+                    ->text()
+                    .startsWith("There is a problem. Please contact the author"));
+        QVERIFY(
+            child<QLabel>(dialog, "lblComment")->text().contains("\r\nEs liegt ein Problem vor"));
     }
 
     void programInformationLineIsKeptBetweenReports()
     {
         ErrPtnr *dialog = ErrPtnr::load();
         report(Failure::overflow(), 10, 1);
-        const QString first = dialog->progInfo();
+        const QString first = child<QLabel>(dialog, "lblProgInfo")->text();
         QVERIFY2(QRegularExpression("^tst_errptnr  V\\d+\\.\\d+\\.\\d+$").match(first).hasMatch(),
                  qPrintable(first));
         dialog->SetProgInfo(QStringLiteral("Malvora  V9.9.9"));
         report(Failure::divisionByZero(), 20, 1);
-        QCOMPARE(dialog->progInfo(), QStringLiteral("Malvora  V9.9.9"));
-        QCOMPARE(dialog->errorText(0), QStringLiteral("11 (Division by zero)"));
+        QCOMPARE(child<QLabel>(dialog, "lblProgInfo")->text(), QStringLiteral("Malvora  V9.9.9"));
+        QCOMPARE(child<QLabel>(dialog, "lblError0")->text(),
+                 QStringLiteral("11 (Division by zero)"));
     }
 
     void retryShowsTheDialogAgainEachTime()

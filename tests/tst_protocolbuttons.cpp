@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -302,7 +303,7 @@ private Q_SLOTS:
         ModalDialogs script;
         script
             .on<ErrPtnr>([&](ErrPtnr *dialog) {
-                shown = dialog->errorText(0);
+                shown = child<QLabel>(dialog, "lblError0")->text();
                 click(child<QPushButton>(dialog, "cmdProtocol1"));
                 click(child<QPushButton>(dialog, "cmdContinue0"));
             })
@@ -471,7 +472,7 @@ private Q_SLOTS:
             Procedure behind("frmColor", "Form_Resize");
             behind.step(30, [] { throw Failure::overflow(); });
             left = behind.left();
-            shownModule = dialog->errorText(1);
+            shownModule = child<QLabel>(dialog, "lblError1")->text();
             openAfterwards = dialog->isVisible();
             click(child<QPushButton>(dialog, "cmdContinue1"));
         });
@@ -491,7 +492,8 @@ private Q_SLOTS:
                                            "\tForm_Resize\r\n          Zeile / Line:\t30\r\n"));
         QVERIFY(log.contains("Fehler-Nr / error :\t6 (Overflow)\r\n"));
         QCOMPARE(log.count(QByteArray(70, '-') + "\r\n\r\n"), 2);
-        QCOMPARE(ErrPtnr::load()->errorText(0), QStringLiteral("53 (File not found)"));
+        QCOMPARE(child<QLabel>(ErrPtnr::load(), "lblError0")->text(),
+                 QStringLiteral("53 (File not found)"));
     }
 };
 

@@ -200,7 +200,7 @@ private Q_SLOTS:
         frmColor *palette = reload();
         palette->show();
         QVERIFY(QTest::qWaitForWindowExposed(palette));
-        const QImage bg = palette->backdrop();
+        const QImage bg = palette->grab().toImage(); // the backdrop around the slider
         QCOMPARE(bg.size(), QSize(626, 169));
         const QColor dark(64, 64, 0), white(Qt::white);
         QCOMPARE(bg.pixelColor(519, 15), dark);   // top-left of the dark outline

@@ -163,7 +163,6 @@ private Q_SLOTS:
         for (int i = 1; i < 9; ++i)
             QVERIFY(button(i)->isEnabled());
         QVERIFY(picPreview()->imgGitter()->isVisible());
-        QCOMPARE(m_form->highestLesson(), qint16(42));
         QCOMPARE(shownStep(), stepPicture(1, 0, QSize(396, 296)));
         // The designed place, 66 pixels right of the client area's left edge and 172 above its
         // top, comes down to the client area's top, below the title bar; there the window
@@ -346,7 +345,6 @@ private Q_SLOTS:
         lessonNumber = 0;
         reload();
         QVERIFY(m_recorder.reports().isEmpty());
-        QCOMPARE(m_form->clpPicture().graphicCell(0).size(), QSize(400, 50));
         QCOMPARE(shownStep(), stepPicture(0, 0, QSize(396, 296)));
         m_form->vbeButton_Click(Forward);
         QCOMPARE(shownStep(), stepPicture(0, 1, QSize(396, 296)));

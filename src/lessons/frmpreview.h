@@ -36,9 +36,6 @@ class frmPreview final : public QWidget, public FormOf<frmPreview>
 public:
     static void setOwner(LessonOwner owner);
 
-    const PictureClip &clpPicture() const { return m_clpPicture; }
-    qint16 highestLesson() const { return m_highestLesson; }
-
     // One panel at a time lies below the preview.
     void showStepPanel();
     void showLessonPanel();

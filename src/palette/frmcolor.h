@@ -23,8 +23,6 @@ public:
     // Loads the palette at its first showing, then shows it above the drawing window.
     static void showOwned();
 
-    const QImage &backdrop() const { return m_backdrop; }
-
     void Form_Resize();
     void cpvSlider_ValueChanged();
     void picCol_MouseDown(Qt::MouseButton button, QPoint at, QPointF globalPosition);

@@ -21,6 +21,7 @@
 #include "reportrecorder.h"
 #include "settingsfixture.h"
 #include "start/accessiblecontrols.h"
+#include "widgets.h"
 
 #include <QAccessible>
 #include <QAccessibleValueInterface>
@@ -56,6 +57,7 @@ class TestAccess : public QObject
     frmDraw *m_form = nullptr;
 
     DrawingCanvas *canvas() const { return m_form->picBild(); }
+    PenInput *pen() const { return child<PenInput>(m_form, "penInput"); }
     static QColor at(const QImage &image, QPoint p) { return image.pixelColor(p); }
     static QByteArray sound(int id)
     {
@@ -109,7 +111,7 @@ private Q_SLOTS:
 
     void init()
     {
-        m_form->pen().setMode(PenMode::Held);
+        pen()->setMode(PenMode::Held);
         canvas()->clear();
         CurrentPen::setColor(0x0000FF); // red
         CurrentPen::setWidth(9);
@@ -216,7 +218,7 @@ private Q_SLOTS:
 
     void theStickyPenDrawsFromClickToClickWithoutAHeldButton()
     {
-        m_form->pen().setMode(PenMode::Sticky);
+        pen()->setMode(PenMode::Sticky);
         const QImage before = canvas()->image();
         QTest::mouseClick(canvas(), Qt::LeftButton, {}, QPoint(40, 50));
         QVERIFY(m_form->DrawActive());
@@ -244,8 +246,8 @@ private Q_SLOTS:
 
     void theKeyboardPenDrawsAStrokeAsTheMouseDoes()
     {
-        m_form->pen().setMode(PenMode::Keys);
-        QVERIFY(m_form->pen().mark()->isVisible());
+        pen()->setMode(PenMode::Keys);
+        QVERIFY(pen()->mark()->isVisible());
         m_form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_form));
         canvas()->setFocus(Qt::OtherFocusReason);
@@ -253,7 +255,7 @@ private Q_SLOTS:
         SoundOn = kTrue;
         SoundBuffer.clear();
         const QImage before = canvas()->image();
-        const QPoint start = m_form->pen().markPosition().toPoint();
+        const QPoint start = pen()->markPosition().toPoint();
         QVERIFY(canvas()->rect().contains(start + QPoint(60, 60)));
 
         key(Qt::Key_Space); // down: a dot, the undo snapshot, the pencil's sound
@@ -263,7 +265,7 @@ private Q_SLOTS:
         QVERIFY(m_form->button(ToolButton::Undo)->isEnabled());
         key(Qt::Key_Right, {}, 10);              // 10 small steps
         key(Qt::Key_Down, Qt::ShiftModifier, 2); // 2 large ones
-        QCOMPARE(m_form->pen().markPosition().toPoint(),
+        QCOMPARE(pen()->markPosition().toPoint(),
                  start + QPoint(10 * PenInput::kStep, 2 * PenInput::kShiftStep));
         key(Qt::Key_Space); // up
         QVERIFY(!m_form->DrawActive());
@@ -278,7 +280,7 @@ private Q_SLOTS:
              {start + QPoint(0, 40), start + QPoint(20, 40), start + QPoint(0, 20)})
             QCOMPARE(at(image, p), QColor(Qt::white));
         // The mark is over the canvas, never in the drawing.
-        QVERIFY(m_form->pen().mark()->geometry().contains(start + QPoint(0, 40)));
+        QVERIFY(pen()->mark()->geometry().contains(start + QPoint(0, 40)));
 
         // Undo takes the stroke back as it does a mouse stroke.
         m_form->vbeButton_Click(int(ToolButton::Undo));
@@ -287,14 +289,14 @@ private Q_SLOTS:
 
     void theKeyboardPenStaysOnTheCanvas()
     {
-        m_form->pen().setMode(PenMode::Keys);
+        pen()->setMode(PenMode::Keys);
         m_form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_form));
         canvas()->setFocus(Qt::OtherFocusReason);
         QTRY_COMPARE(QApplication::focusWidget(), canvas());
         key(Qt::Key_Left, Qt::ShiftModifier, 200);
         key(Qt::Key_Up, Qt::ShiftModifier, 200);
-        QCOMPARE(m_form->pen().markPosition(), QPointF(0, 0));
+        QCOMPARE(pen()->markPosition(), QPointF(0, 0));
     }
 
     void thePenModeComesFromTheCommandLineBeforeTheSetting_data()
@@ -377,7 +379,7 @@ private Q_SLOTS:
     void thePreviewNamesTheLessonAndItsStep()
     {
         frmPreview *lessons = frmPreview::load();
-        QAccessibleInterface *preview = face(lessons->picPreview());
+        QAccessibleInterface *preview = face(child<PreviewBox>(lessons, "picPreview"));
         QCOMPARE(preview->role(), QAccessible::Graphic);
         QCOMPARE(preview->childCount(), 0);
         lessons->Form_Resize(); // shows the current step
@@ -392,17 +394,18 @@ private Q_SLOTS:
         palette->show();
         palette->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(palette));
-        palette->picCol()->setFocus(Qt::TabFocusReason);
-        QTRY_COMPARE(QApplication::focusWidget(), palette->picCol());
+        child<ColorField>(palette, "picCol")->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), child<ColorField>(palette, "picCol"));
         // Down twice and right twice: row 3, column 3, the full red.
         key(Qt::Key_Down, {}, 2);
         key(Qt::Key_Right, {}, 2);
-        QCOMPARE(palette->picCol()->currentSwatch(), 2 * ColorField::kColumns + 2);
+        QCOMPARE(child<ColorField>(palette, "picCol")->currentSwatch(),
+                 2 * ColorField::kColumns + 2);
         QCOMPARE(canvas()->pen().color, QColor(241, 0, 1));
         QCOMPARE(PenColor, qint32(0x0100F1));
         QVERIFY(!palette->isHidden()); // a key pick does not move or hide the window
 
-        QAccessibleInterface *field = face(palette->picCol());
+        QAccessibleInterface *field = face(child<ColorField>(palette, "picCol"));
         QCOMPARE(field->childCount(), 114);
         QCOMPARE(field->child(0)->text(QAccessible::Name), QStringLiteral("grey, 1"));
         QCOMPARE(field->child(2)->text(QAccessible::Name), QStringLiteral("light red, 3"));
@@ -413,20 +416,20 @@ private Q_SLOTS:
         LangIndex = 1;
 
         key(Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), palette->slider());
-        const qint32 width = palette->slider()->Value();
+        QCOMPARE(QApplication::focusWidget(), child<cpvSlider>(palette, "cpvSlider"));
+        const qint32 width = child<cpvSlider>(palette, "cpvSlider")->Value();
         key(Qt::Key_Up, {}, 3);
-        QCOMPARE(palette->slider()->Value(), width + 3);
+        QCOMPARE(child<cpvSlider>(palette, "cpvSlider")->Value(), width + 3);
         QCOMPARE(PenWidth, qint16(width + 3));
         QCOMPARE(canvas()->pen().width, width + 3);
         key(Qt::Key_End);
         QCOMPARE(PenWidth, qint16(50));
         key(Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), palette->closeButton());
+        QCOMPARE(QApplication::focusWidget(), child<vbeButton>(palette, "vbeButton0"));
         key(Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), palette->picCol());
+        QCOMPARE(QApplication::focusWidget(), child<ColorField>(palette, "picCol"));
 
-        QAccessibleInterface *slider = face(palette->slider());
+        QAccessibleInterface *slider = face(child<cpvSlider>(palette, "cpvSlider"));
         QCOMPARE(slider->role(), QAccessible::Slider);
         QCOMPARE(slider->text(QAccessible::Name), QStringLiteral("Pen width"));
         QAccessibleValueInterface *value = slider->valueInterface();
@@ -436,7 +439,8 @@ private Q_SLOTS:
         QCOMPARE(value->maximumValue().toInt(), 50);
         value->setCurrentValue(12);
         QCOMPARE(PenWidth, qint16(12));
-        QCOMPARE(face(palette->closeButton())->text(QAccessible::Name), QStringLiteral("Close"));
+        QCOMPARE(face(child<vbeButton>(palette, "vbeButton0"))->text(QAccessible::Name),
+                 QStringLiteral("Close"));
         palette->hide();
     }
 

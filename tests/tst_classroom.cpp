@@ -8,10 +8,9 @@
 #include "drawing/drawplacement.h"
 #include "drawing/frmdraw.h"
 #include "drawing/helpmenu.h"
-#include "drawing/toolbarcommands.h"
-#include "lessons/frmpreview.h"
 #include "modaldialogs.h"
 #include "platform/desktop.h"
+#include "platform/programfolders.h"
 #include "reportrecorder.h"
 #include "settingsfixture.h"
 
@@ -46,7 +45,6 @@ class TestClassroom : public QObject
         SystemSettings::loadBytes(rules);
         Desktop::setWebAllowed(!SystemSettings::classroom().noWeb);
         m_form = frmDraw::load();
-        m_form->commands().setPicturesFolder(pics());
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form));
     }
@@ -69,7 +67,7 @@ private Q_SLOTS:
         Allgemein::SoundOn = kFalse;
         Allgemein::PenWidth = 5;
         Desktop::setOpenUrlHandler([this](const QUrl &url) { m_opened << url; });
-        frmPreview::setPicturesFolder(pics() + "/");
+        ProgramFolders::setProgramFolder(m_root.filePath("app"));
         m_pin = EndPin::hashPin("2468");
     }
 
@@ -88,7 +86,7 @@ private Q_SLOTS:
         SystemSettings::loadBytes({});
         Desktop::setWebAllowed(true);
         Desktop::setOpenUrlHandler(nullptr);
-        frmPreview::setPicturesFolder(QString());
+        ProgramFolders::setProgramFolder(QString());
     }
 
     void theCloseControlDoesNotEndAClassroomsProgram()

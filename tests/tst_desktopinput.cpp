@@ -12,6 +12,7 @@
 #include "modaldialogs.h"
 #include "reportrecorder.h"
 #include "start/accessiblecontrols.h"
+#include "widgets.h"
 
 #include <QAccessible>
 #include <QFile>
@@ -189,13 +190,13 @@ private Q_SLOTS:
     void ctrlOShowsTheLessonWindowsFileList()
     {
         frmPreview *preview = frmPreview::load();
-        preview->picPanel(2)->hide();
-        preview->picPanel(0)->show();
+        child<BackdropPanel>(preview, "picPanel2")->hide();
+        child<BackdropPanel>(preview, "picPanel0")->show();
         pressKey(Qt::Key_O, Qt::ControlModifier);
-        QVERIFY(preview->picPanel(2)->isVisible());
-        QVERIFY(!preview->picPanel(0)->isVisible());
-        preview->picPanel(2)->hide();
-        preview->picPanel(0)->show();
+        QVERIFY(child<BackdropPanel>(preview, "picPanel2")->isVisible());
+        QVERIFY(!child<BackdropPanel>(preview, "picPanel0")->isVisible());
+        child<BackdropPanel>(preview, "picPanel2")->hide();
+        child<BackdropPanel>(preview, "picPanel0")->show();
     }
 
     void ctrlPPrintsLikeThePrintButton()
@@ -242,7 +243,7 @@ private Q_SLOTS:
         for (int i = 0; i < kToolButtonCount; ++i)
             buttons << button(ToolButton(i));
         for (int i = 0; i < 9; ++i)
-            buttons << preview->button(i);
+            buttons << child<vbeButton>(preview, QStringLiteral("vbeButton%1").arg(i));
         for (vbeButton *b : buttons) {
             QVERIFY(!b->ToolTipText().isEmpty());
             QAccessibleInterface *named = QAccessible::queryAccessibleInterface(b);

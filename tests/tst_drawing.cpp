@@ -10,6 +10,7 @@
 #include "drawing/toolbarpanel.h"
 #include "print/drucker.h"
 #include "reportrecorder.h"
+#include "widgets.h"
 
 #include <QFile>
 #include <QLabel>
@@ -626,7 +627,7 @@ private Q_SLOTS:
         vbeButton *b = m_form->button(ToolButton(index));
         QCOMPARE(b->index(), index);
         QCOMPARE(b->geometry(), place);
-        QCOMPARE(b->parentWidget(), m_form->panel());
+        QCOMPARE(b->parentWidget(), child<ToolbarPanel>(m_form, "picPanel"));
         const QList<uint> shown = b->text().toUcs4();
         QVERIFY2(shown.size() == 1 && symbols.contains(shown.first()), qPrintable(b->text()));
     }
@@ -651,7 +652,7 @@ private Q_SLOTS:
         QFETCH(QPoint, place);
         QFETCH(QString, name);
         QCOMPARE(m_form->flag(index)->geometry(), QRect(place, QSize(32, 20)));
-        QCOMPARE(m_form->flag(index)->parentWidget(), m_form->panel());
+        QCOMPARE(m_form->flag(index)->parentWidget(), child<ToolbarPanel>(m_form, "picPanel"));
         QCOMPARE(m_form->flag(index)->toolTip(), name);
         QCOMPARE(m_form->flag(5), nullptr);
     }

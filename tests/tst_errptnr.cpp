@@ -1,8 +1,9 @@
 #include "base/procedure.h"
 #include "errors/errptnr.h"
-#include "errors/protocolfiles.h"
 #include "failonce.h"
 #include "platform/desktop.h"
+#include "platform/programfolders.h"
+#include "widgets.h"
 
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -25,7 +26,9 @@ class TestErrPtnr : public QObject
         ErrPtnr *dialog = ErrPtnr::load();
         QTimer::singleShot(0, dialog, [dialog, answer] {
             QTRY_VERIFY(dialog->isVisible());
-            QTest::mouseClick(dialog->continueButton(answer), Qt::LeftButton);
+            QTest::mouseClick(
+                child<QPushButton>(dialog, QStringLiteral("cmdContinue%1").arg(answer)),
+                Qt::LeftButton);
         });
     }
 
@@ -46,15 +49,25 @@ class TestErrPtnr : public QObject
         return result;
     }
 
+    // The dialog's five frames from the top down.
+    static QList<QGroupBox *> frames(const ErrPtnr *dialog)
+    {
+        QList<QGroupBox *> found;
+        for (const char *name :
+             {"framComment", "framFehler", "framProgInfo", "framProtocol", "framContinue"})
+            found << child<QGroupBox>(dialog, name);
+        return found;
+    }
+
     QTemporaryDir m_protocolFolder; // the protocol of every report goes here, not beside the test
 
 private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_protocolFolder.isValid());
-        ProtocolFiles::setFolder(m_protocolFolder.path());
+        ProgramFolders::setProgramFolder(m_protocolFolder.path());
     }
-    void cleanupTestCase() { ProtocolFiles::setFolder(QString()); }
+    void cleanupTestCase() { ProgramFolders::setProgramFolder(QString()); }
 
     void showsTheFailureAndReturnsTheAnswer_data()
     {
@@ -70,19 +83,19 @@ private Q_SLOTS:
         QCOMPARE(report(Failure::fileNotFound(), 140, answer), qint16(answer));
         ErrPtnr *dialog = ErrPtnr::load();
         QVERIFY(!dialog->isVisible());
-        QCOMPARE(dialog->errorText(0), QStringLiteral("53 (File not found)"));
-        QCOMPARE(dialog->errorText(1), QStringLiteral("frmDraw"));
-        QCOMPARE(dialog->errorText(2), QStringLiteral("Form_Resize"));
-        QCOMPARE(dialog->errorText(3), QStringLiteral("140"));
+        QCOMPARE(child<QLabel>(dialog, "lblError0")->text(), QStringLiteral("53 (File not found)"));
+        QCOMPARE(child<QLabel>(dialog, "lblError1")->text(), QStringLiteral("frmDraw"));
+        QCOMPARE(child<QLabel>(dialog, "lblError2")->text(), QStringLiteral("Form_Resize"));
+        QCOMPARE(child<QLabel>(dialog, "lblError3")->text(), QStringLiteral("140"));
     }
 
     void statementWithoutNumberAndEmptyDescription()
     {
         report(Failure{1000, QString()}, 0, 1, "Allgemein", "Main");
         ErrPtnr *dialog = ErrPtnr::load();
-        QCOMPARE(dialog->errorText(0), QStringLiteral("1000 ()"));
-        QCOMPARE(dialog->errorText(3), QStringLiteral("0"));
-        QCOMPARE(dialog->errorText(1), QStringLiteral("Allgemein"));
+        QCOMPARE(child<QLabel>(dialog, "lblError0")->text(), QStringLiteral("1000 ()"));
+        QCOMPARE(child<QLabel>(dialog, "lblError3")->text(), QStringLiteral("0"));
+        QCOMPARE(child<QLabel>(dialog, "lblError1")->text(), QStringLiteral("Allgemein"));
     }
 
     void everyCaptionIsShownWhole()
@@ -92,7 +105,8 @@ private Q_SLOTS:
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Fehler / Error! "));
         QList<QPushButton *> buttons;
         for (int i = 0; i < 4; ++i)
-            buttons << dialog->protocolButton(i) << dialog->continueButton(i);
+            buttons << child<QPushButton>(dialog, QStringLiteral("cmdProtocol%1").arg(i))
+                    << child<QPushButton>(dialog, QStringLiteral("cmdContinue%1").arg(i));
         for (QPushButton *b : std::as_const(buttons)) {
             // The caption with its inner blanks fits inside the button's face.
             const QString shown = QString(b->text()).remove(QLatin1Char('&'));
@@ -103,17 +117,21 @@ private Q_SLOTS:
             QVERIFY(dialog->rect().contains(QRect(b->mapTo(dialog, QPoint(0, 0)), b->size())));
             QVERIFY(!b->isDefault() && !b->autoDefault());
         }
-        QCOMPARE(dialog->continueButton(1)->text(), QStringLiteral("&Ignorieren   Ignore"));
+        QCOMPARE(child<QPushButton>(dialog, "cmdContinue1")->text(),
+                 QStringLiteral("&Ignorieren   Ignore"));
         // Each row of four buttons: equal sizes, one line, evenly spaced, none overlapping.
-        for (auto button : {&ErrPtnr::protocolButton, &ErrPtnr::continueButton}) {
-            const QRect first = (dialog->*button)(0)->geometry();
-            const int step = (dialog->*button)(1)->x() - first.x();
+        for (const char *row : {"cmdProtocol%1", "cmdContinue%1"}) {
+            const auto button = [&](int i) {
+                return child<QPushButton>(dialog, QString::fromLatin1(row).arg(i));
+            };
+            const QRect first = button(0)->geometry();
+            const int step = button(1)->x() - first.x();
             QVERIFY(step > first.width());
             for (int i = 1; i < 4; ++i)
-                QCOMPARE((dialog->*button)(i)->geometry(), first.translated(step * i, 0));
+                QCOMPARE(button(i)->geometry(), first.translated(step * i, 0));
         }
         // The frame captions are drawn in red; the titles of the facts in italics.
-        const QList<QGroupBox *> boxes = dialog->frames();
+        const QList<QGroupBox *> boxes = frames(dialog);
         QCOMPARE(boxes.size(), 5);
         for (QGroupBox *box : boxes.mid(1)) {
             const QImage look = box->grab(QRect(0, 0, box->width(), 14)).toImage();
@@ -159,7 +177,7 @@ private Q_SLOTS:
             QTimer::singleShot(3000, dialog, [&] {
                 if (dialog->isVisible()) {
                     unanswered = true;
-                    dialog->continueButton(1)->click();
+                    child<QPushButton>(dialog, "cmdContinue1")->click();
                 }
             });
             result = dialog->OnError(m, p);
@@ -193,12 +211,14 @@ private Q_SLOTS:
         QTimer::singleShot(0, dialog, [dialog, &shown] {
             QTRY_VERIFY(dialog->isVisible());
             for (int i = 0; i < 4; ++i)
-                shown << dialog->protocolButton(i)->isEnabled();
+                shown << child<QPushButton>(dialog, QStringLiteral("cmdProtocol%1").arg(i))
+                             ->isEnabled();
             for (int i = 0; i < 4; ++i)
-                shown << dialog->continueButton(i)->isEnabled();
+                shown << child<QPushButton>(dialog, QStringLiteral("cmdContinue%1").arg(i))
+                             ->isEnabled();
             // End's access key does nothing where End is not offered.
             QTest::keyClick(dialog, Qt::Key_B, Qt::AltModifier);
-            QTest::mouseClick(dialog->continueButton(2), Qt::LeftButton);
+            QTest::mouseClick(child<QPushButton>(dialog, "cmdContinue2"), Qt::LeftButton);
         });
         QCOMPARE(dialog->OnError(QStringLiteral("frmDraw"), QStringLiteral("Form_Resize")), 2);
         QCOMPARE(shown,
@@ -208,12 +228,12 @@ private Q_SLOTS:
     void tabOrderRunsThroughProtocolThenAnswers()
     {
         ErrPtnr *dialog = ErrPtnr::load();
-        QWidget *w = dialog->protocolButton(0);
+        QWidget *w = child<QPushButton>(dialog, "cmdProtocol0");
         QList<QWidget *> expected;
         for (int i = 0; i < 4; ++i)
-            expected << dialog->protocolButton(i);
+            expected << child<QPushButton>(dialog, QStringLiteral("cmdProtocol%1").arg(i));
         for (int i = 0; i < 4; ++i)
-            expected << dialog->continueButton(i);
+            expected << child<QPushButton>(dialog, QStringLiteral("cmdContinue%1").arg(i));
         for (int i = 1; i < 8; ++i) {
             w = w->nextInFocusChain();
             while (w->focusPolicy() == Qt::NoFocus)
@@ -230,28 +250,32 @@ private Q_SLOTS:
         dialog->resize(900, 700);
         report(Failure::overflow(), 10, 1);
         QCOMPARE(dialog->size(), QSize(481, 333));
-        const QList<QGroupBox *> boxes = dialog->frames();
+        const QList<QGroupBox *> boxes = frames(dialog);
         const int tops[5] = {0, 65, 178, 219, 276};
         for (int i = 0; i < 5; ++i)
             QCOMPARE(boxes[i]->geometry(), QRect(0, tops[i], 481, boxes[i]->height()));
         const QRect screen = dialog->screen()->geometry();
         QVERIFY(qAbs(dialog->frameGeometry().center().x() - screen.center().x()) <= 8);
         QVERIFY(qAbs(dialog->frameGeometry().center().y() - screen.center().y()) <= 16);
-        QVERIFY(dialog->commentText().startsWith("There is a problem. Please contact the author"));
-        QVERIFY(dialog->commentText().contains("\r\nEs liegt ein Problem vor"));
+        QVERIFY(child<QLabel>(dialog, "lblComment")
+                    ->text()
+                    .startsWith("There is a problem. Please contact the author"));
+        QVERIFY(
+            child<QLabel>(dialog, "lblComment")->text().contains("\r\nEs liegt ein Problem vor"));
     }
 
     void programInformationLineIsKeptBetweenReports()
     {
         ErrPtnr *dialog = ErrPtnr::load();
         report(Failure::overflow(), 10, 1);
-        const QString first = dialog->progInfo();
+        const QString first = child<QLabel>(dialog, "lblProgInfo")->text();
         QVERIFY2(QRegularExpression("^tst_errptnr  V\\d+\\.\\d+\\.\\d+$").match(first).hasMatch(),
                  qPrintable(first));
         dialog->SetProgInfo(QStringLiteral("Malvora  V9.9.9"));
         report(Failure::divisionByZero(), 20, 1);
-        QCOMPARE(dialog->progInfo(), QStringLiteral("Malvora  V9.9.9"));
-        QCOMPARE(dialog->errorText(0), QStringLiteral("11 (Division by zero)"));
+        QCOMPARE(child<QLabel>(dialog, "lblProgInfo")->text(), QStringLiteral("Malvora  V9.9.9"));
+        QCOMPARE(child<QLabel>(dialog, "lblError0")->text(),
+                 QStringLiteral("11 (Division by zero)"));
     }
 
     void retryShowsTheDialogAgainEachTime()

@@ -11,6 +11,7 @@
 #include "reportrecorder.h"
 #include "settingsfixture.h"
 #include "start/startwindows.h"
+#include "widgets.h"
 
 #include <QFile>
 #include <QLabel>
@@ -116,12 +117,13 @@ private Q_SLOTS:
     {
         ReportRecorder recorder;
         frmColor *palette = reload();
-        QSignalSpy changed(palette->slider(), &cpvSlider::ValueChanged);
-        QCOMPARE(palette->slider()->Value(), 5);
-        QCOMPARE(palette->lblWidth()->text(), QStringLiteral("5"));
+        QSignalSpy changed(child<cpvSlider>(palette, "cpvSlider"), &cpvSlider::ValueChanged);
+        QCOMPARE(child<cpvSlider>(palette, "cpvSlider")->Value(), 5);
+        QCOMPARE(child<QLabel>(palette, "lblWidth")->text(), QStringLiteral("5"));
         QCOMPARE(canvas()->pen().width, 5); // the pen as it was
         QCOMPARE(changed.count(), 0);
-        QCOMPARE(palette->lblFCol()->palette().color(QPalette::Window), QColor(0, 0, 0));
+        QCOMPARE(child<QLabel>(palette, "lblFCol")->palette().color(QPalette::Window),
+                 QColor(0, 0, 0));
         QVERIFY(recorder.reports().isEmpty());
     }
 
@@ -131,11 +133,12 @@ private Q_SLOTS:
         PenWidth = 12;
         PenColor = 0x00F0F1; // yellow
         frmColor *palette = reload();
-        QCOMPARE(palette->slider()->Value(), 12);
-        QCOMPARE(palette->lblWidth()->text(), QStringLiteral("12"));
+        QCOMPARE(child<cpvSlider>(palette, "cpvSlider")->Value(), 12);
+        QCOMPARE(child<QLabel>(palette, "lblWidth")->text(), QStringLiteral("12"));
         QCOMPARE(canvas()->pen().width, 12);
         QCOMPARE(PenWidth, qint16(12));
-        QCOMPARE(palette->lblFCol()->palette().color(QPalette::Window), QColor(241, 240, 0));
+        QCOMPARE(child<QLabel>(palette, "lblFCol")->palette().color(QPalette::Window),
+                 QColor(241, 240, 0));
         QVERIFY(recorder.reports().isEmpty());
     }
 
@@ -146,7 +149,7 @@ private Q_SLOTS:
         frmColor *palette = reload();
         QCOMPARE(recorder.briefs(), QStringList{"Value:10:380"});
         QCOMPARE(recorder.reports().first().module, QStringLiteral("cpvSlider"));
-        QCOMPARE(palette->slider()->Value(), 5);
+        QCOMPARE(child<cpvSlider>(palette, "cpvSlider")->Value(), 5);
     }
 
     void loadingPlacesTheWindow_data()
@@ -197,7 +200,7 @@ private Q_SLOTS:
         frmColor *palette = reload();
         palette->show();
         QVERIFY(QTest::qWaitForWindowExposed(palette));
-        const QImage bg = palette->backdrop();
+        const QImage bg = palette->grab().toImage(); // the backdrop around the slider
         QCOMPARE(bg.size(), QSize(626, 169));
         const QColor dark(64, 64, 0), white(Qt::white);
         QCOMPARE(bg.pixelColor(519, 15), dark);   // top-left of the dark outline
@@ -206,9 +209,9 @@ private Q_SLOTS:
         QCOMPARE(bg.pixelColor(538, 100), white); // and inside at the right
         QCOMPARE(bg.pixelColor(539, 100), dark);
         QCOMPARE(bg.pixelColor(530, 153), white);
-        QCOMPARE(palette->slider()->geometry(), QRect(520, 16, 18, 137));
-        QCOMPARE(palette->slider()->knobPosition().x(), 1.0);
-        QCOMPARE(palette->picCol()->geometry(), QRect(24, 16, 479, 136));
+        QCOMPARE(child<cpvSlider>(palette, "cpvSlider")->geometry(), QRect(520, 16, 18, 137));
+        QCOMPARE(child<cpvSlider>(palette, "cpvSlider")->knobPosition().x(), 1.0);
+        QCOMPARE(child<ColorField>(palette, "picCol")->geometry(), QRect(24, 16, 479, 136));
         QCOMPARE(PenColor, 0x123456); // the layout leaves the pen alone
         palette->hide();
     }
@@ -237,10 +240,12 @@ private Q_SLOTS:
         ReportRecorder recorder;
         frmColor *palette = reload();
         const QPoint place = palette->pos();
-        mouse(palette->picCol(), QEvent::MouseButtonPress, button, swatch(row, column));
-        mouse(palette->picCol(), QEvent::MouseButtonRelease, button, swatch(row, column));
+        mouse(child<ColorField>(palette, "picCol"), QEvent::MouseButtonPress, button,
+              swatch(row, column));
+        mouse(child<ColorField>(palette, "picCol"), QEvent::MouseButtonRelease, button,
+              swatch(row, column));
         QCOMPARE(PenColor, PaletteGeometry::vbFromColor(color));
-        QCOMPARE(palette->lblFCol()->palette().color(QPalette::Window), color);
+        QCOMPARE(child<QLabel>(palette, "lblFCol")->palette().color(QPalette::Window), color);
         QCOMPARE(canvas()->pen().color, color);
         QCOMPARE(palette->pos(), place); // a press without a move leaves the window
         QVERIFY(recorder.reports().isEmpty());
@@ -267,13 +272,14 @@ private Q_SLOTS:
         frmColor *palette = reload();
         const QColor before(1, 2, 3);
         PenColor = PaletteGeometry::vbFromColor(before);
-        const QColor shown = palette->lblFCol()->palette().color(QPalette::Window);
-        const QColor under = palette->picCol()->colorAt(at);
-        mouse(palette->picCol(), QEvent::MouseButtonPress, Qt::LeftButton, at);
-        mouse(palette->picCol(), QEvent::MouseButtonRelease, Qt::LeftButton, at);
+        const QColor shown = child<QLabel>(palette, "lblFCol")->palette().color(QPalette::Window);
+        const QColor under = child<ColorField>(palette, "picCol")->colorAt(at);
+        mouse(child<ColorField>(palette, "picCol"), QEvent::MouseButtonPress, Qt::LeftButton, at);
+        mouse(child<ColorField>(palette, "picCol"), QEvent::MouseButtonRelease, Qt::LeftButton, at);
         QCOMPARE(PenColor, PaletteGeometry::vbFromColor(picks ? under : before));
         QCOMPARE(canvas()->pen().color, picks ? under : before);
-        QCOMPARE(palette->lblFCol()->palette().color(QPalette::Window), picks ? under : shown);
+        QCOMPARE(child<QLabel>(palette, "lblFCol")->palette().color(QPalette::Window),
+                 picks ? under : shown);
         QVERIFY(recorder.reports().isEmpty());
     }
 
@@ -281,12 +287,12 @@ private Q_SLOTS:
     {
         ReportRecorder recorder;
         frmColor *palette = reload();
-        cpvSlider *s = palette->slider();
+        cpvSlider *s = child<cpvSlider>(palette, "cpvSlider");
         QStringList widths;
         connect(s, &cpvSlider::ValueChanged, this, [&] {
             widths << QStringLiteral("%1/%2/%3")
                           .arg(PenWidth)
-                          .arg(palette->lblWidth()->text())
+                          .arg(child<QLabel>(palette, "lblWidth")->text())
                           .arg(canvas()->pen().width);
         });
         const QPoint knob = s->knobPosition().toPoint() + QPoint(8, 8);
@@ -301,7 +307,7 @@ private Q_SLOTS:
         mouse(s, QEvent::MouseMove, Qt::NoButton, QPoint(9, 600));
         mouse(s, QEvent::MouseButtonRelease, Qt::LeftButton, QPoint(9, 600));
         QCOMPARE(PenWidth, qint16(1));
-        QCOMPARE(palette->lblWidth()->text(), QStringLiteral("1"));
+        QCOMPARE(child<QLabel>(palette, "lblWidth")->text(), QStringLiteral("1"));
         QCOMPARE(canvas()->pen().width, 1);
         QVERIFY(recorder.reports().isEmpty());
     }
@@ -324,8 +330,8 @@ private Q_SLOTS:
         frmColor *palette = reload();
         CurrentPen::setColor(0x00F0F1);
         CurrentPen::setWidth(23);
-        QCOMPARE(palette->lblFCol()->palette().color(QPalette::Window), QColor(241, 240, 0));
-        QCOMPARE(palette->lblWidth()->text(), QStringLiteral("23"));
+        QCOMPARE(child<QLabel>(palette, "lblFCol")->palette().color(QPalette::Window), QColor(241, 240, 0));
+        QCOMPARE(child<QLabel>(palette, "lblWidth")->text(), QStringLiteral("23"));
     }
 
     // A colour and a width picked in the palette between two strokes: the next stroke draws
@@ -341,9 +347,9 @@ private Q_SLOTS:
             QTest::mouseRelease(canvas(), Qt::LeftButton, {}, QPoint(200, y));
         };
         strokeAcross(60);
-        mouse(palette->picCol(), QEvent::MouseButtonPress, Qt::LeftButton, swatch(3, 3));
-        mouse(palette->picCol(), QEvent::MouseButtonRelease, Qt::LeftButton, swatch(3, 3));
-        palette->slider()->setValue(21);
+        mouse(child<ColorField>(palette, "picCol"), QEvent::MouseButtonPress, Qt::LeftButton, swatch(3, 3));
+        mouse(child<ColorField>(palette, "picCol"), QEvent::MouseButtonRelease, Qt::LeftButton, swatch(3, 3));
+        child<cpvSlider>(palette, "cpvSlider")->setValue(21);
         strokeAcross(160);
         const QImage image = canvas()->image();
         const QColor red(241, 0, 1);
@@ -375,7 +381,7 @@ private Q_SLOTS:
         QTRY_VERIFY(palette->isVisible());
         palette->move(140, 210);
 
-        palette->closeButton()->click();
+        child<vbeButton>(palette, "vbeButton0")->click();
         QVERIFY(!palette->isVisible());
         QCOMPARE(PaletteShown, kFalse);
         QCOMPARE(SoundBuffer, sound(105));

@@ -13,6 +13,7 @@
 #include "settingsfixture.h"
 #include "start/frminfo.h"
 #include "start/startwindows.h"
+#include "widgets.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -187,11 +188,11 @@ private Q_SLOTS:
         QVERIFY(w && w->isVisible());
         QVERIFY(!w->isModal());
         QVERIFY(flagsShown(w));
-        QVERIFY(!w->cmdOK()->isVisibleTo(w));
-        QVERIFY(w->Timer1()->isActive());
-        QCOMPARE(w->Timer1()->interval(), 2500);
+        QVERIFY(!child<QPushButton>(w, "cmdOK")->isVisibleTo(w));
+        QVERIFY(child<QTimer>(w, "Timer1")->isActive());
+        QCOMPARE(child<QTimer>(w, "Timer1")->interval(), 2500);
         QCOMPARE(Allgemein::AtStartup, kFalse);
-        QCOMPARE(w->Label0()->text(), title(1));
+        QCOMPARE(child<QLabel>(w, "Label0")->text(), title(1));
         QCOMPARE(w->size(), QSize(356, 329));
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         QCOMPARE(w->pos(), QPoint((screen.width() - 356) / 2, (screen.height() - 329) / 2));
@@ -206,8 +207,8 @@ private Q_SLOTS:
         QTest::mouseClick(w->flag(4), Qt::LeftButton, {}, QPoint(16, 10));
         QCOMPARE(Allgemein::LangIndex, qint16(4));
         QVERIFY(SettingsFixture::readIni().contains("Sprache=4"));
-        QCOMPARE(w->Label0()->text(), title(4)); // at once
-        QVERIFY(w->Timer1()->isActive());        // not restarted, not stopped
+        QCOMPARE(child<QLabel>(w, "Label0")->text(), title(4)); // at once
+        QVERIFY(child<QTimer>(w, "Timer1")->isActive());        // not restarted, not stopped
         QVERIFY(!draw->isVisible());
 
         w->Timer1_Timer();
@@ -224,11 +225,11 @@ private Q_SLOTS:
     {
         freshStart();
         frmInfo *w = start();
-        w->Label0()->setText(QStringLiteral("untouched"));
+        child<QLabel>(w, "Label0")->setText(QStringLiteral("untouched"));
         QTest::mouseClick(w->flag(0), Qt::LeftButton, {}, QPoint(16, 10));
         QCOMPARE(Allgemein::LangIndex, qint16(0));
         QVERIFY(!QFile::exists(SettingsFixture::iniPath()));
-        QCOMPARE(w->Label0()->text(), QStringLiteral("untouched"));
+        QCOMPARE(child<QLabel>(w, "Label0")->text(), QStringLiteral("untouched"));
     }
 
     void theStartWindowClosesAfterTwoAndAHalfSecondsAndShowsTheDrawingWindowOnce()
@@ -274,15 +275,15 @@ private Q_SLOTS:
             QVERIFY(about->isModal());
             QCOMPARE(about->parentWidget(), draw);
             QVERIFY(!anyFlagShown(about));
-            QVERIFY(about->cmdOK()->isVisibleTo(about));
-            QVERIFY(!about->Timer1()->isActive());
-            QCOMPARE(about->Label0()->text(), title(0));
+            QVERIFY(child<QPushButton>(about, "cmdOK")->isVisibleTo(about));
+            QVERIFY(!child<QTimer>(about, "Timer1")->isActive());
+            QCOMPARE(child<QLabel>(about, "Label0")->text(), title(0));
             checked = true;
         });
         QTimer::singleShot(3200, this, [&] {
             stillOpen = start() && start()->isVisible();
             if (start())
-                QTest::mouseClick(start()->cmdOK(), Qt::LeftButton);
+                QTest::mouseClick(child<QPushButton>(start(), "cmdOK"), Qt::LeftButton);
         });
         startWindows(); // the help menu's about item shows this window
         draw->mnuHelp()->mnuUeber()->trigger();
@@ -316,7 +317,7 @@ private Q_SLOTS:
         frmInfo *about = frmInfo::load(); // the about role, shown without waiting here
         about->show();
         QVERIFY(QTest::qWaitForWindowExposed(about));
-        QVERIFY(about->cmdOK()->isVisible());
+        QVERIFY(child<QPushButton>(about, "cmdOK")->isVisible());
         const QImage aboutLook = about->grab().toImage();
         about->cmdOK_Click();
         QCOMPARE(boardPixels(aboutLook), 0);
@@ -326,7 +327,7 @@ private Q_SLOTS:
     {
         freshStart();
         frmInfo *w = start();
-        QLabel *link = w->lblHomepage();
+        QLabel *link = child<QLabel>(w, "lblHomepage");
         QCOMPARE(link->palette().color(QPalette::WindowText), QColor(0, 0, 192));
         QVERIFY(link->font().underline() && link->font().bold());
         QTest::mousePress(link, Qt::LeftButton, {}, QPoint(20, 8));

@@ -7,8 +7,10 @@
 #include "lessons/lessonlayout.h"
 #include "lessons/pictureload.h"
 #include "lessons/previewbox.h"
+#include "platform/programfolders.h"
 #include "reportrecorder.h"
 #include "settingsfixture.h"
+#include "widgets.h"
 
 #include <QFile>
 #include <QLabel>
@@ -54,13 +56,25 @@ class TestFrmPreview : public QObject
     Q_OBJECT
 
     QTemporaryDir m_config;
-    QTemporaryDir m_pics;
+    QTemporaryDir m_program; // the program's folder, with the pictures folder pics
     ReportRecorder m_recorder{Answer::Ignore};
     QWidget m_owner;
     QList<QImage> m_painted; // drawings handed to the owner's canvas
     frmPreview *m_form = nullptr;
 
-    QString pic(const QString &name) const { return m_pics.filePath(name); }
+    QString pic(const QString &name) const { return m_program.filePath("pics/" + name); }
+
+    // The window's controls, reached by their names.
+    PreviewBox *picPreview() const { return child<PreviewBox>(m_form, "picPreview"); }
+    BackdropPanel *picPanel(int index) const
+    {
+        return child<BackdropPanel>(m_form, QStringLiteral("picPanel%1").arg(index));
+    }
+    FileListBox *filPics() const { return child<FileListBox>(m_form, "filPics"); }
+    vbeButton *button(int index) const
+    {
+        return child<vbeButton>(m_form, QStringLiteral("vbeButton%1").arg(index));
+    }
 
     // The drawing window at its design size, 30 pixels below the top left corner of the screen
     // with a title bar above it, and its toolbar panel where the layout puts it.
@@ -88,19 +102,20 @@ class TestFrmPreview : public QObject
         QVERIFY(QTest::qWaitForWindowExposed(m_form));
     }
 
-    QImage shownStep() const { return m_form->picPreview()->image(); }
+    QImage shownStep() const { return picPreview()->image(); }
 
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(m_config.isValid() && m_pics.isValid());
+        QVERIFY(m_config.isValid() && m_program.isValid());
+        QVERIFY(QDir(m_program.path()).mkdir("pics"));
         qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
         malvoraInitResources();
         SoundOn = kFalse;
         m_owner.resize(829, 624);
         frmPreview::setOwner({&m_owner, [this](const QWidget *) { return ownerSurroundings(); },
                               [this](const QImage &drawing) { m_painted << drawing; }});
-        frmPreview::setPicturesFolder(m_pics.path() + "/");
+        ProgramFolders::setProgramFolder(m_program.path());
         QImage good(400, 300, QImage::Format_RGB32);
         good.fill(Qt::red);
         // The last four columns lie under the border when drawn at the preview's outer size.
@@ -141,14 +156,13 @@ private Q_SLOTS:
         QVERIFY(m_form->windowFlags().testFlag(Qt::FramelessWindowHint));
         QCOMPARE(m_form->windowType(), Qt::Tool);
         QCOMPARE(m_form->parentWidget(), &m_owner);
-        QVERIFY(m_form->picPanel(0)->isVisible());
-        QVERIFY(!m_form->picPanel(1)->isVisible());
-        QVERIFY(!m_form->picPanel(2)->isVisible());
-        QVERIFY(!m_form->button(Back)->isEnabled());
+        QVERIFY(picPanel(0)->isVisible());
+        QVERIFY(!picPanel(1)->isVisible());
+        QVERIFY(!picPanel(2)->isVisible());
+        QVERIFY(!button(Back)->isEnabled());
         for (int i = 1; i < 9; ++i)
-            QVERIFY(m_form->button(i)->isEnabled());
-        QVERIFY(m_form->picPreview()->imgGitter()->isVisible());
-        QCOMPARE(m_form->highestLesson(), qint16(42));
+            QVERIFY(button(i)->isEnabled());
+        QVERIFY(picPreview()->imgGitter()->isVisible());
         QCOMPARE(shownStep(), stepPicture(1, 0, QSize(396, 296)));
         // The designed place, 66 pixels right of the client area's left edge and 172 above its
         // top, comes down to the client area's top, below the title bar; there the window
@@ -181,26 +195,26 @@ private Q_SLOTS:
         QCOMPARE(m_form->size(), window);
         QCOMPARE(m_form->pos(), corner); // grows and shrinks to the right and downwards
         const QSize outer = LessonLayout::previewOuterSize(large);
-        QCOMPARE(m_form->picPreview()->geometry(), QRect(QPoint(16, 16), outer));
-        QCOMPARE(m_form->picPreview()->innerSize(), outer - QSize(4, 4));
-        QCOMPARE(m_form->picPreview()->imgGitter()->geometry(), QRect(QPoint(0, 0), outer));
-        QCOMPARE(m_form->picPanel(0)->geometry(), QRect(stepLeft, top, 249, 97));
-        QCOMPARE(m_form->picPanel(1)->geometry(), QRect(stepLeft, top, 249, 49));
-        QCOMPARE(m_form->picPanel(2)->geometry(), QRect(fileLeft, top, 257, 100));
+        QCOMPARE(picPreview()->geometry(), QRect(QPoint(16, 16), outer));
+        QCOMPARE(picPreview()->innerSize(), outer - QSize(4, 4));
+        QCOMPARE(picPreview()->imgGitter()->geometry(), QRect(QPoint(0, 0), outer));
+        QCOMPARE(picPanel(0)->geometry(), QRect(stepLeft, top, 249, 97));
+        QCOMPARE(picPanel(1)->geometry(), QRect(stepLeft, top, 249, 49));
+        QCOMPARE(picPanel(2)->geometry(), QRect(fileLeft, top, 257, 100));
         QCOMPARE(shownStep(), stepPicture(1, 0, outer - QSize(4, 4)));
         // Every button and the list lie wholly inside the window, even where a panel does not.
         for (int i = 0; i < 9; ++i) {
-            const QWidget *b = m_form->button(i);
+            const QWidget *b = button(i);
             const QRect inWindow(b->mapTo(m_form, QPoint(0, 0)), b->size());
             QVERIFY2(m_form->rect().contains(inWindow), qPrintable(QString::number(i)));
         }
-        const QWidget *list = m_form->filPics();
+        const QWidget *list = filPics();
         QVERIFY(m_form->rect().contains(QRect(list->mapTo(m_form, QPoint(0, 0)), list->size())));
         // Each panel shows the piece of the window's background that lies under it.
         const QImage back = m_form->grab().toImage();
-        const QImage panel = m_form->picPanel(1)->backdrop();
-        const QPoint at = m_form->picPanel(1)->pos() + QPoint(30, 3);
-        QCOMPARE(panel.pixel(at - m_form->picPanel(1)->pos()), back.pixel(at));
+        const QImage panel = picPanel(1)->backdrop();
+        const QPoint at = picPanel(1)->pos() + QPoint(30, 3);
+        QCOMPARE(panel.pixel(at - picPanel(1)->pos()), back.pixel(at));
         QVERIFY(m_recorder.reports().isEmpty());
     }
 
@@ -219,12 +233,12 @@ private Q_SLOTS:
             m_form->vbeButton_Click(Size);
         m_form->vbeButton_Click(Grid);
         QCOMPARE(gridFlag, kFalse);
-        QVERIFY(!m_form->picPreview()->imgGitter()->isVisible());
-        const QImage without = m_form->picPreview()->grab().toImage();
+        QVERIFY(!picPreview()->imgGitter()->isVisible());
+        const QImage without = picPreview()->grab().toImage();
         m_form->vbeButton_Click(Grid);
         QCOMPARE(gridFlag, kTrue);
-        QVERIFY(m_form->picPreview()->imgGitter()->isVisible());
-        const QImage with = m_form->picPreview()->grab().toImage();
+        QVERIFY(picPreview()->imgGitter()->isVisible());
+        const QImage with = picPreview()->grab().toImage();
         const int border = LessonLayout::kPreviewBorder;
         const int y = border + square / 2 + 3; // inside the first row of squares
         for (int line = square; line < 8 * square; line += square) {
@@ -245,8 +259,8 @@ private Q_SLOTS:
             m_form->vbeButton_Click(Forward);
             QCOMPARE(stepNumber, qint16(k));
             QCOMPARE(shownStep(), steps[k]);
-            QVERIFY(m_form->button(Back)->isEnabled());
-            QCOMPARE(m_form->button(Forward)->isEnabled(), k < 5);
+            QVERIFY(button(Back)->isEnabled());
+            QCOMPARE(button(Forward)->isEnabled(), k < 5);
         }
         m_form->vbeButton_Click(Forward); // at step 5 nothing further happens
         QCOMPARE(stepNumber, qint16(5));
@@ -254,8 +268,8 @@ private Q_SLOTS:
             m_form->vbeButton_Click(Back);
             QCOMPARE(stepNumber, qint16(k));
             QCOMPARE(shownStep(), steps[k]);
-            QVERIFY(m_form->button(Forward)->isEnabled());
-            QCOMPARE(m_form->button(Back)->isEnabled(), k > 0);
+            QVERIFY(button(Forward)->isEnabled());
+            QCOMPARE(button(Back)->isEnabled(), k > 0);
         }
         m_form->vbeButton_Click(Back);
         QCOMPARE(stepNumber, qint16(0));
@@ -282,7 +296,7 @@ private Q_SLOTS:
         m_form->vbeButton_Click(button);
         QCOMPARE(lessonNumber, qint16(to));
         QCOMPARE(shownStep(), stepPicture(to, 5, QSize(396, 296)));
-        QVERIFY(m_form->picPanel(1)->isVisible());
+        QVERIFY(picPanel(1)->isVisible());
         QVERIFY(!readIni().contains("Image")); // browsing alone stores nothing
         QVERIFY(m_recorder.reports().isEmpty());
     }
@@ -293,18 +307,18 @@ private Q_SLOTS:
             m_form->vbeButton_Click(Forward);
         m_form->vbeButton_Click(Choose);
         QCOMPARE(shownStep(), stepPicture(1, 5, QSize(396, 296)));
-        QVERIFY(!m_form->picPanel(0)->isVisible());
-        QVERIFY(m_form->picPanel(1)->isVisible());
+        QVERIFY(!picPanel(0)->isVisible());
+        QVERIFY(picPanel(1)->isVisible());
         QCOMPARE(stepNumber, qint16(0));
         m_form->vbeButton_Click(Next);
         m_form->vbeButton_Click(Take);
         QCOMPARE(lessonNumber, qint16(2));
         QVERIFY(readIni().contains("Image=2"));
         QCOMPARE(shownStep(), stepPicture(2, 0, QSize(396, 296)));
-        QVERIFY(m_form->picPanel(0)->isVisible());
-        QVERIFY(!m_form->picPanel(1)->isVisible());
-        QVERIFY(!m_form->button(Back)->isEnabled());
-        QVERIFY(m_form->button(Forward)->isEnabled());
+        QVERIFY(picPanel(0)->isVisible());
+        QVERIFY(!picPanel(1)->isVisible());
+        QVERIFY(!button(Back)->isEnabled());
+        QVERIFY(button(Forward)->isEnabled());
         QVERIFY(m_recorder.reports().isEmpty());
     }
 
@@ -316,8 +330,8 @@ private Q_SLOTS:
         for (const ReportRecorder::Report &r : m_recorder.reports())
             QCOMPARE(r.module, QStringLiteral("frmPreview"));
         QCOMPARE(lessonNumber, qint16(42));
-        QVERIFY(m_form->picPanel(1)->isVisible());
-        QVERIFY(!m_form->picPanel(0)->isVisible());
+        QVERIFY(picPanel(1)->isVisible());
+        QVERIFY(!picPanel(0)->isVisible());
         // Browsing from there works again.
         m_recorder.clear();
         m_form->vbeButton_Click(Previous);
@@ -331,7 +345,6 @@ private Q_SLOTS:
         lessonNumber = 0;
         reload();
         QVERIFY(m_recorder.reports().isEmpty());
-        QCOMPARE(m_form->clpPicture().graphicCell(0).size(), QSize(400, 50));
         QCOMPARE(shownStep(), stepPicture(0, 0, QSize(396, 296)));
         m_form->vbeButton_Click(Forward);
         QCOMPARE(shownStep(), stepPicture(0, 1, QSize(396, 296)));
@@ -363,14 +376,14 @@ private Q_SLOTS:
 
     void theFileListShowsTheBitmapsOfThePicturesFolder()
     {
-        QCOMPARE(m_form->filPics()->fileNames(),
+        QCOMPARE(filPics()->fileNames(),
                  QStringList({"a-good.bmp", "b-broken.bmp", "c-gone.bmp", "UPPER.BMP"}));
     }
 
     void choosingSavedDrawings()
     {
         const QImage step = shownStep();
-        FileListBox *list = m_form->filPics();
+        FileListBox *list = filPics();
         list->setCurrentRow(1); // not a picture
         QCOMPARE(m_recorder.briefs(), QStringList{"filPics_Click:20:481"});
         QCOMPARE(shownStep(), step);
@@ -407,11 +420,11 @@ private Q_SLOTS:
     void focusAloneChoosesNoDrawing()
     {
         QFETCH(int, reason);
-        FileListBox *list = m_form->filPics();
+        FileListBox *list = filPics();
         const QImage step = shownStep();
-        m_form->picPanel(0)->hide();
+        picPanel(0)->hide();
         list->refresh();
-        m_form->picPanel(2)->show();
+        picPanel(2)->show();
         m_form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_form));
         list->clearFocus();
@@ -428,9 +441,9 @@ private Q_SLOTS:
 
     void theKeyboardChoosesOnceTheUserMovesInTheList()
     {
-        FileListBox *list = m_form->filPics();
-        m_form->picPanel(0)->hide();
-        m_form->picPanel(2)->show();
+        FileListBox *list = filPics();
+        picPanel(0)->hide();
+        picPanel(2)->show();
         m_form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_form));
         list->setFocus(Qt::TabFocusReason);
@@ -446,9 +459,9 @@ private Q_SLOTS:
 
     void aClickChoosesTheEntryUnderThePointer()
     {
-        FileListBox *list = m_form->filPics();
-        m_form->picPanel(0)->hide();
-        m_form->picPanel(2)->show();
+        FileListBox *list = filPics();
+        picPanel(0)->hide();
+        picPanel(2)->show();
         const QRect third = list->visualItemRect(list->item(2));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, third.center());
         QCOMPARE(list->fileName(), QStringLiteral("c-gone.bmp"));
@@ -487,8 +500,8 @@ private Q_SLOTS:
         currentPicturePath = saved;
         m_form->showFilePanel();
         if (chosen >= 0)
-            m_form->filPics()->setCurrentRow(chosen);
-        const QString name = m_form->filPics()->fileName();
+            filPics()->setCurrentRow(chosen);
+        const QString name = filPics()->fileName();
         if (deleted)
             QVERIFY(QFile::rename(pic(name), pic("moved-away")));
         m_recorder.clear();
@@ -499,8 +512,8 @@ private Q_SLOTS:
         QCOMPARE(m_painted.size(), paintings);
         if (paintings)
             QCOMPARE(m_painted.first().pixel(10, 10), qRgb(255, 0, 0));
-        QVERIFY(m_form->picPanel(0)->isVisible());
-        QVERIFY(!m_form->picPanel(2)->isVisible());
+        QVERIFY(picPanel(0)->isVisible());
+        QVERIFY(!picPanel(2)->isVisible());
         QCOMPARE(shownStep(), step); // the current step replaces a drawing from the list
     }
 
@@ -508,7 +521,7 @@ private Q_SLOTS:
     // from the earlier showing gives way to the current step.
     void aListShownAgainStartsWithNoChoice()
     {
-        FileListBox *list = m_form->filPics();
+        FileListBox *list = filPics();
         const QImage step = shownStep();
         m_form->showFilePanel();
         list->setCurrentRow(0);
@@ -535,7 +548,7 @@ private Q_SLOTS:
     // Ctrl+click takes the highlight off the chosen entry, which stays current: no choice.
     void aChoiceTakenBackPaintsNothing()
     {
-        FileListBox *list = m_form->filPics();
+        FileListBox *list = filPics();
         m_form->showFilePanel();
         const QPoint first = list->visualItemRect(list->item(0)).center();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, first);
@@ -579,7 +592,7 @@ private Q_SLOTS:
                 m_form->vbeButton_Click(a == "choose" ? Choose : a == "take" ? Take : FileOk);
             QString visible;
             for (int panel = 0; panel < 3; ++panel)
-                if (m_form->picPanel(panel)->isVisible())
+                if (picPanel(panel)->isVisible())
                     visible += QString::number(panel);
             QVERIFY2(visible == shown[i], qPrintable(a + " left panels " + visible + " shown"));
         }
@@ -610,8 +623,8 @@ private Q_SLOTS:
         QFETCH(QString, where);
         QFETCH(int, button);
         m_form->move(100, 100);
-        QWidget *target = where == "preview" ? static_cast<QWidget *>(m_form->picPreview())
-                          : where == "panel" ? static_cast<QWidget *>(m_form->picPanel(0))
+        QWidget *target = where == "preview" ? static_cast<QWidget *>(picPreview())
+                          : where == "panel" ? static_cast<QWidget *>(picPanel(0))
                                              : static_cast<QWidget *>(m_form);
         const QPoint local = where == "panel" ? QPoint(5, 50) : QPoint(5, 5);
         QTest::mousePress(target, Qt::MouseButton(button), {}, local);
@@ -629,7 +642,7 @@ private Q_SLOTS:
     void aClickWithoutMovingLeavesTheWindowWhereItIs()
     {
         m_form->move(100, 100);
-        QTest::mouseClick(m_form->picPreview(), Qt::LeftButton, {}, QPoint(50, 50));
+        QTest::mouseClick(picPreview(), Qt::LeftButton, {}, QPoint(50, 50));
         const QPointF later = m_form->mapToGlobal(QPointF(200, 200));
         QMouseEvent move(QEvent::MouseMove, QPointF(200, 200), later, Qt::NoButton, Qt::NoButton,
                          {});
@@ -651,12 +664,12 @@ private Q_SLOTS:
         const QStringList tips = {"Back", "Choose a lesson", "Forward", "Grid", "Size", "Back",
                                   "OK",   "Forward",         "OK"};
         for (int i = 0; i < 9; ++i)
-            QCOMPARE(m_form->button(i)->ToolTipText(), tips[i]);
+            QCOMPARE(button(i)->ToolTipText(), tips[i]);
         LangFiles[1] = m_config.filePath("missing.lng");
         m_form->Sprache();
-        QCOMPARE(m_form->button(0)->ToolTipText(), QString());
-        QCOMPARE(m_form->button(6)->ToolTipText(), QStringLiteral("OK"));
-        QCOMPARE(m_form->button(8)->ToolTipText(), QStringLiteral("OK"));
+        QCOMPARE(button(0)->ToolTipText(), QString());
+        QCOMPARE(button(6)->ToolTipText(), QStringLiteral("OK"));
+        QCOMPARE(button(8)->ToolTipText(), QStringLiteral("OK"));
         LangIndex = before;
     }
 };

@@ -12,6 +12,7 @@
 #include "platform/desktop.h"
 #include "reportrecorder.h"
 #include "settingsfixture.h"
+#include "widgets.h"
 
 #include <QAction>
 #include <QFile>
@@ -51,7 +52,10 @@ class TestLanguages : public QObject
         return texts;
     }
     // The lesson window's tooltip of its button "choose a lesson".
-    static QString lessonTip() { return frmPreview::load()->button(1)->ToolTipText(); }
+    static QString lessonTip()
+    {
+        return child<vbeButton>(frmPreview::load(), "vbeButton1")->ToolTipText();
+    }
 
     static QStringList expectedTexts(int language)
     {
@@ -70,8 +74,8 @@ class TestLanguages : public QObject
             return {};
         return caption[at + 1].toLower();
     }
-    bool germanLogo() const { return m_form->imgLogo(0)->isVisibleTo(m_form); }
-    bool otherLogo() const { return m_form->imgLogo(1)->isVisibleTo(m_form); }
+    bool germanLogo() const { return child<QLabel>(m_form, "imgLogo0")->isVisibleTo(m_form); }
+    bool otherLogo() const { return child<QLabel>(m_form, "imgLogo1")->isVisibleTo(m_form); }
 
     void activateAgain()
     {
@@ -171,7 +175,8 @@ private Q_SLOTS:
         Allgemein::LangIndex = 1;
         m_form->Sprache();
         m_form->button(ToolButton::Clear)->setToolTipText(QStringLiteral("untouched"));
-        frmPreview::load()->button(1)->setToolTipText(QStringLiteral("untouched"));
+        child<vbeButton>(frmPreview::load(), "vbeButton1")
+            ->setToolTipText(QStringLiteral("untouched"));
         Allgemein::SoundOn = kTrue;
         Allgemein::SoundBuffer.clear();
         QTest::mouseClick(m_form->flag(1), Qt::LeftButton, {}, QPoint(16, 10));

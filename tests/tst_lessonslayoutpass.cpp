@@ -9,7 +9,9 @@
 #include "lessons/backdroppanel.h"
 #include "lessons/filelistbox.h"
 #include "lessons/frmpreview.h"
+#include "platform/programfolders.h"
 #include "reportrecorder.h"
+#include "widgets.h"
 
 #include <QFile>
 #include <QLabel>
@@ -27,14 +29,15 @@ class TestLessonsLayoutPass : public QObject
     Q_OBJECT
 
     QTemporaryDir m_config;
-    QTemporaryDir m_pics;
+    QTemporaryDir m_program; // the program's folder, with the pictures folder pics
     ReportRecorder m_recorder{Answer::Ignore};
     frmDraw *m_form = nullptr;
 
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(m_config.isValid() && m_pics.isValid());
+        QVERIFY(m_config.isValid() && m_program.isValid());
+        QVERIFY(QDir(m_program.path()).mkdir("pics"));
         qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
         malvoraInitResources();
         SoundOn = kFalse;
@@ -42,7 +45,7 @@ private Q_SLOTS:
         lessonNumber = 1;
         sizeFlag = kTrue;
         gridFlag = kTrue;
-        frmPreview::setPicturesFolder(m_pics.path() + "/");
+        ProgramFolders::setProgramFolder(m_program.path());
         m_form = frmDraw::load();
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form));
@@ -68,9 +71,9 @@ private Q_SLOTS:
         m_form->resize(client);
         QCOMPARE(m_form->size(), client);
         const DrawLayout l = computeDrawLayout(client.width(), client.height(), kLogoSize, true, 0);
-        QCOMPARE(m_form->panel()->pos(), l.panel.topLeft().toPoint());
-        QCOMPARE(m_form->panel()->size(), QSize(169, 289));
-        QVERIFY(m_form->panel()->isVisible());
+        QCOMPARE(child<ToolbarPanel>(m_form, "picPanel")->pos(), l.panel.topLeft().toPoint());
+        QCOMPARE(child<ToolbarPanel>(m_form, "picPanel")->size(), QSize(169, 289));
+        QVERIFY(child<ToolbarPanel>(m_form, "picPanel")->isVisible());
         QCOMPARE(m_form->picBild()->geometry(), l.canvas.toRect());
         QVERIFY(m_form->picBild()->isVisible());
         // Right and bottom margins of the canvas are the layout's margin.
@@ -106,23 +109,23 @@ private Q_SLOTS:
     void theOpenCommandShowsTheFilePanelWithTheFolderReadAgain()
     {
         frmPreview *lesson = frmPreview::load();
-        QVERIFY(lesson->filPics()->fileNames().isEmpty());
+        QVERIFY(child<FileListBox>(lesson, "filPics")->fileNames().isEmpty());
         QImage drawing(80, 60, QImage::Format_RGB32);
         drawing.fill(Qt::blue);
-        QVERIFY(drawing.save(m_pics.filePath("Haus.bmp"), "BMP"));
+        QVERIFY(drawing.save(m_program.filePath("pics/Haus.bmp"), "BMP"));
         m_form->vbeButton_Click(int(ToolButton::Open));
-        QVERIFY(!lesson->picPanel(0)->isVisible());
-        QVERIFY(lesson->picPanel(2)->isVisible());
-        QCOMPARE(lesson->filPics()->fileNames(), QStringList{"Haus.bmp"});
+        QVERIFY(!child<BackdropPanel>(lesson, "picPanel0")->isVisible());
+        QVERIFY(child<BackdropPanel>(lesson, "picPanel2")->isVisible());
+        QCOMPARE(child<FileListBox>(lesson, "filPics")->fileNames(), QStringList{"Haus.bmp"});
 
         // OK paints the chosen drawing over the whole canvas after the undo snapshot, as a
         // stroke does.
         m_form->picBild()->clear();
         m_form->picBild()->dotAt(QPointF(40, 40));
         const QImage snapshot = m_form->picBild()->image();
-        lesson->filPics()->setCurrentRow(0);
+        child<FileListBox>(lesson, "filPics")->setCurrentRow(0);
         lesson->vbeButton_Click(8);
-        QVERIFY(lesson->picPanel(0)->isVisible());
+        QVERIFY(child<BackdropPanel>(lesson, "picPanel0")->isVisible());
         const QImage canvas = m_form->picBild()->image();
         const QColor blue(Qt::blue);
         QCOMPARE(canvas.pixelColor(0, 0), blue);

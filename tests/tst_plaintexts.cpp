@@ -4,14 +4,14 @@
 #include "drawing/drawingcanvas.h"
 #include "drawing/frmdraw.h"
 #include "drawing/helpmenu.h"
-#include "drawing/toolbarcommands.h"
 #include "errors/errptnr.h"
-#include "errors/protocolfiles.h"
 #include "lessons/frmpreview.h"
 #include "modaldialogs.h"
 #include "platform/desktop.h"
+#include "platform/programfolders.h"
 #include "reportrecorder.h"
 #include "start/frminfo.h"
+#include "widgets.h"
 
 #include <QAction>
 #include <QHelpEvent>
@@ -139,8 +139,8 @@ private Q_SLOTS:
         Allgemein::SoundOn = kFalse;
         Allgemein::PenWidth = 5;
         Desktop::setOpenUrlHandler([](const QUrl &) {});
+        ProgramFolders::setProgramFolder(m_root.path()); // saves go to pics, protocols beside it
         m_form = frmDraw::load();
-        m_form->commands().setPicturesFolder(m_root.filePath(QStringLiteral("pics")));
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form));
         m_form->Sprache();
@@ -197,7 +197,7 @@ private Q_SLOTS:
             QVERIFY(QTest::qWaitForWindowExposed(lessons));
             QList<vbeButton *> buttons;
             for (int i = 0; i < 9; ++i)
-                buttons << lessons->button(i);
+                buttons << child<vbeButton>(lessons, QStringLiteral("vbeButton%1").arg(i));
             shown = checkToolTips(buttons);
         } else if (place == QStringLiteral("the help menu")) {
             m_form->mnuHelp()->popup(m_form->mapToGlobal(QPoint(20, 20)));
@@ -237,15 +237,15 @@ private Q_SLOTS:
     {
         const QString folder = m_root.filePath(QStringLiteral("<img src=probe.png>"));
         QVERIFY(QDir().mkpath(folder));
-        ProtocolFiles::setFolder(folder);
+        ProgramFolders::setProgramFolder(folder);
         int inDialog = 0;
         int inMessage = 0;
         ModalDialogs script;
         script
             .on<ErrPtnr>([&](ErrPtnr *dialog) {
                 inDialog = checkLabels(dialog);
-                QTest::mouseClick(dialog->protocolButton(1), Qt::LeftButton);
-                QTest::mouseClick(dialog->continueButton(1), Qt::LeftButton);
+                QTest::mouseClick(child<QPushButton>(dialog, "cmdProtocol1"), Qt::LeftButton);
+                QTest::mouseClick(child<QPushButton>(dialog, "cmdContinue1"), Qt::LeftButton);
             })
             .then([&](QDialog *box) {
                 for (const QLabel *label : box->findChildren<QLabel *>())
@@ -255,7 +255,7 @@ private Q_SLOTS:
             });
         ErrPtnr::load()->SetProgInfo(hostile());
         ErrPtnr::load()->OnError(QStringLiteral("frmDraw"), QStringLiteral("Form_Load"));
-        ProtocolFiles::setFolder(QString());
+        ProgramFolders::setProgramFolder(m_root.path());
         QVERIFY(script.done());
         QVERIFY2(script.unexpected().isEmpty(), qPrintable(script.unexpected().join(", ")));
         QVERIFY2(!probeOpened(), "a name was read as markup: the file it names was opened");

@@ -5,11 +5,14 @@
 #include "failonce.h"
 #include "modaldialogs.h"
 #include "platform/desktop.h"
+#include "platform/programfolders.h"
+#include "widgets.h"
 #include "writefailures.h"
 
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -77,14 +80,14 @@ private Q_SLOTS:
     {
         m_dir = new QTemporaryDir;
         QVERIFY(m_dir->isValid());
-        ProtocolFiles::setFolder(m_dir->path());
+        ProgramFolders::setProgramFolder(m_dir->path());
         m_now = QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9));
         m_opened.clear();
         m_reports = 0;
     }
     void cleanup()
     {
-        ProtocolFiles::setFolder(QString());
+        ProgramFolders::setProgramFolder(QString());
         delete m_dir;
         m_dir = nullptr;
     }
@@ -100,7 +103,7 @@ private Q_SLOTS:
     {
         QCOMPARE(ept(), m_dir->path() + QStringLiteral("/tst_protocolbuttons.EPT"));
         QCOMPARE(err(), m_dir->path() + QStringLiteral("/tst_protocolbuttons.ERR"));
-        ProtocolFiles::setFolder(QString());
+        ProgramFolders::setProgramFolder(QString());
         QCOMPARE(QFileInfo(ept()).absolutePath(), QCoreApplication::applicationDirPath());
     }
 
@@ -118,7 +121,7 @@ private Q_SLOTS:
             script.on<ErrPtnr>([&, i](ErrPtnr *dialog) {
                 fileAtShow[i] = readFile(ept());
                 protocol[i] = dialog->BuildProtocol();
-                click(dialog->continueButton(1));
+                click(child<QPushButton>(dialog, "cmdContinue1"));
             });
         report(Failure{70, QStringLiteral("Zugriff verweigert: Schülerbild")}, 20, "frmPreview",
                "filPics_Click");
@@ -155,16 +158,16 @@ private Q_SLOTS:
         ModalDialogs script;
         script
             .on<ErrPtnr>([&](ErrPtnr *dialog) {
-                click(dialog->protocolButton(1));
+                click(child<QPushButton>(dialog, "cmdProtocol1"));
                 afterFirst = readFile(err());
                 QCOMPARE(afterFirst, cp1252(dialog->BuildProtocol() + "\r\n"));
                 m_now = m_now.addSecs(3600); // a later protocol differs from the saved one
-                click(dialog->protocolButton(1));
+                click(child<QPushButton>(dialog, "cmdProtocol1"));
                 afterNo = readFile(err());
-                click(dialog->protocolButton(1));
+                click(child<QPushButton>(dialog, "cmdProtocol1"));
                 QCOMPARE(readFile(err()), cp1252(dialog->BuildProtocol() + "\r\n"));
                 openAfterwards = dialog->isVisible();
-                click(dialog->continueButton(2));
+                click(child<QPushButton>(dialog, "cmdContinue2"));
             })
             .answer(QMessageBox::Ok, &confirmation)
             .answer(QMessageBox::No, &question)
@@ -197,11 +200,11 @@ private Q_SLOTS:
         ModalDialogs script;
         script
             .on<ErrPtnr>([&](ErrPtnr *dialog) {
-                click(dialog->protocolButton(2));
+                click(child<QPushButton>(dialog, "cmdProtocol2"));
                 protocol = dialog->BuildProtocol();
                 clipboard = QGuiApplication::clipboard()->text();
                 openAfterwards = dialog->isVisible();
-                click(dialog->continueButton(1));
+                click(child<QPushButton>(dialog, "cmdContinue1"));
             })
             .answer(QMessageBox::Ok, &notice);
         report(Failure::typeMismatch(), 30, "Allgemein", "LoadConfig");
@@ -241,11 +244,11 @@ private Q_SLOTS:
         bool openAfterwards = false;
         ModalDialogs script;
         script.on<ErrPtnr>([&](ErrPtnr *dialog) {
-            click(dialog->protocolButton(3));
+            click(child<QPushButton>(dialog, "cmdProtocol3"));
             protocol = dialog->BuildProtocol();
             clipboard = QGuiApplication::clipboard()->text();
             openAfterwards = dialog->isVisible();
-            click(dialog->continueButton(1));
+            click(child<QPushButton>(dialog, "cmdContinue1"));
         });
         report(Failure::invalidPicture(), 50, "frmPreview", "ResizePreview");
         QVERIFY(script.done());
@@ -265,9 +268,9 @@ private Q_SLOTS:
         ModalDialogs script;
         script
             .on<ErrPtnr>([&](ErrPtnr *dialog) {
-                click(dialog->protocolButton(0));
+                click(child<QPushButton>(dialog, "cmdProtocol0"));
                 openAfterwards = dialog->isVisible();
-                click(dialog->continueButton(1));
+                click(child<QPushButton>(dialog, "cmdContinue1"));
             })
             .answer(QMessageBox::Ok, &message);
         QCOMPARE(report(Failure::invalidCall(), 10, "frmDraw", "vbeButton_Click"), qint16(1));
@@ -293,16 +296,16 @@ private Q_SLOTS:
             if (!disk->makeReadOnly())
                 folder = QStringLiteral("/proc"), number = 76;
         }
-        ProtocolFiles::setFolder(folder);
+        ProgramFolders::setProgramFolder(folder);
 
         QString message;
         QString shown;
         ModalDialogs script;
         script
             .on<ErrPtnr>([&](ErrPtnr *dialog) {
-                shown = dialog->errorText(0);
-                click(dialog->protocolButton(1));
-                click(dialog->continueButton(0));
+                shown = child<QLabel>(dialog, "lblError0")->text();
+                click(child<QPushButton>(dialog, "cmdProtocol1"));
+                click(child<QPushButton>(dialog, "cmdContinue0"));
             })
             .answer(QMessageBox::Ok, &message);
         QCOMPARE(report(Failure::permissionDenied(), 60, "Allgemein", "SaveConfig"), qint16(0));
@@ -334,7 +337,7 @@ private Q_SLOTS:
         ModalDialogs script;
         script.on<ErrPtnr>([&](ErrPtnr *dialog) {
             shown = true;
-            click(dialog->continueButton(1));
+            click(child<QPushButton>(dialog, "cmdContinue1"));
         });
         const qint16 answer = report(Failure::outOfMemory(), 10, "frmDraw", "Form_Load");
         setrlimit(RLIMIT_FSIZE, &old);
@@ -355,7 +358,7 @@ private Q_SLOTS:
         WriteFailures::SmallDisk disk(folder, 64);
         if (!disk.mounted())
             QSKIP("only root can mount a small disk here");
-        ProtocolFiles::setFolder(folder);
+        ProgramFolders::setProgramFolder(folder);
         const QByteArray old = "the protocol saved before\r\n";
         QVERIFY(WriteFailures::writeFile(err(), old));
         QFile filler(folder + QStringLiteral("/filler"));
@@ -372,8 +375,8 @@ private Q_SLOTS:
         ModalDialogs script;
         script
             .on<ErrPtnr>([&](ErrPtnr *dialog) {
-                click(dialog->protocolButton(1));
-                click(dialog->continueButton(1));
+                click(child<QPushButton>(dialog, "cmdProtocol1"));
+                click(child<QPushButton>(dialog, "cmdContinue1"));
             })
             .answer(QMessageBox::Yes, &question)
             .answer(QMessageBox::Ok, &message);
@@ -429,8 +432,8 @@ private Q_SLOTS:
         script.on<ErrPtnr>([&](ErrPtnr *dialog) {
             shown = true;
             if (extension == QStringLiteral(".ERR"))
-                click(dialog->protocolButton(1));
-            click(dialog->continueButton(1));
+                click(child<QPushButton>(dialog, "cmdProtocol1"));
+            click(child<QPushButton>(dialog, "cmdContinue1"));
         });
         if (extension == QStringLiteral(".ERR"))
             script.answer(QMessageBox::Ok, &message); // no question whether to overwrite
@@ -469,9 +472,9 @@ private Q_SLOTS:
             Procedure behind("frmColor", "Form_Resize");
             behind.step(30, [] { throw Failure::overflow(); });
             left = behind.left();
-            shownModule = dialog->errorText(1);
+            shownModule = child<QLabel>(dialog, "lblError1")->text();
             openAfterwards = dialog->isVisible();
-            click(dialog->continueButton(1));
+            click(child<QPushButton>(dialog, "cmdContinue1"));
         });
         QCOMPARE(report(Failure::fileNotFound(), 140, "frmDraw", "Form_Resize"), qint16(1));
         QVERIFY(script.done());
@@ -489,7 +492,8 @@ private Q_SLOTS:
                                            "\tForm_Resize\r\n          Zeile / Line:\t30\r\n"));
         QVERIFY(log.contains("Fehler-Nr / error :\t6 (Overflow)\r\n"));
         QCOMPARE(log.count(QByteArray(70, '-') + "\r\n\r\n"), 2);
-        QCOMPARE(ErrPtnr::load()->errorText(0), QStringLiteral("53 (File not found)"));
+        QCOMPARE(child<QLabel>(ErrPtnr::load(), "lblError0")->text(),
+                 QStringLiteral("53 (File not found)"));
     }
 };
 

@@ -18,10 +18,12 @@
 #include "platform/programfolders.h"
 #include "reportrecorder.h"
 #include "settingsfixture.h"
+#include "widgets.h"
 #include "writefailures.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -65,7 +67,6 @@ class TestToolbar : public QObject
     void loadForm()
     {
         m_form = frmDraw::load();
-        m_form->commands().setPicturesFolder(pics());
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form));
     }
@@ -107,7 +108,8 @@ private Q_SLOTS:
         Allgemein::PenColor = 0;
         Allgemein::PenWidth = 7;
         Desktop::setOpenUrlHandler([this](const QUrl &url) { m_opened << url; });
-        frmPreview::setPicturesFolder(pics() + "/"); // the lesson window lists what is saved
+        // Saves go to app/pics, where the lesson window lists them.
+        ProgramFolders::setProgramFolder(m_root.filePath("app"));
         loadForm();
     }
 
@@ -132,7 +134,7 @@ private Q_SLOTS:
     void cleanupTestCase()
     {
         Desktop::setOpenUrlHandler(nullptr);
-        frmPreview::setPicturesFolder(QString());
+        ProgramFolders::setProgramFolder(QString());
     }
 
     void saveWritesTheNameTyped_data()
@@ -309,13 +311,53 @@ private Q_SLOTS:
             QVERIFY(QDir().mkpath(m_root.filePath(dir)));
         qputenv("XDG_DATA_HOME", m_root.filePath("data").toUtf8());
         ProgramFolders::setProgramFolder(m_root.filePath("usr/bin"));
-        m_form->commands().setPicturesFolder(ProgramFolders::picturesFolder());
         save(ModalDialogs::type("Haus"));
-        ProgramFolders::setProgramFolder(QString());
+        ProgramFolders::setProgramFolder(m_root.filePath("app"));
         qunsetenv("XDG_DATA_HOME");
-        m_form->commands().setPicturesFolder(pics());
         QVERIFY(m_recorder.reports().isEmpty());
         QVERIFY(QFileInfo(m_root.filePath("data/malvora/pics/Haus.bmp")).isFile());
+    }
+
+    // Saving and the lesson window's list of drawings ask the same folder, whichever copy of
+    // the program this is: what the toolbar saved is there to open.
+    void aSavedDrawingIsListedInTheLessonWindow_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("a copy in a folder of its own lists its pics folder") << "app"
+                                                                             << "app/pics/Haus.bmp";
+        QTest::newRow("an installed copy lists the user's pics folder")
+            << "usr/bin"
+            << "data/malvora/pics/Haus.bmp";
+    }
+    void aSavedDrawingIsListedInTheLessonWindow()
+    {
+        QFETCH(QString, program);
+        QFETCH(QString, saved);
+        for (const char *dir : {"usr/bin", "usr/share/malvora"})
+            QVERIFY(QDir().mkpath(m_root.filePath(dir)));
+        QVERIFY(QDir(m_root.filePath("data")).removeRecursively());
+        qputenv("XDG_DATA_HOME", m_root.filePath("data").toUtf8());
+        ProgramFolders::setProgramFolder(m_root.filePath(program));
+        const auto restore = qScopeGuard([this] {
+            ProgramFolders::setProgramFolder(m_root.filePath("app"));
+            qunsetenv("XDG_DATA_HOME");
+        });
+        stroke({30, 30}, {200, 30}, Qt::red);
+        save(ModalDialogs::type("Haus"));
+        QVERIFY(QFileInfo(m_root.filePath(saved)).isFile());
+        canvas()->clear();
+        QVERIFY(rgb(canvas()->image()).pixel(100, 30) != qRgb(255, 0, 0));
+
+        click(ToolButton::Open);
+        auto *list = child<FileListBox>(frmPreview::loadedInstance(), "filPics");
+        QCOMPARE(list->fileNames(), QStringList{"Haus.bmp"});
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(0)).center());
+        QTest::mouseClick(child<vbeButton>(frmPreview::loadedInstance(), "vbeButton8"),
+                          Qt::LeftButton);
+        QCOMPARE(rgb(canvas()->image()).pixel(100, 30), qRgb(255, 0, 0));
+        QVERIFY(m_recorder.reports().isEmpty());
     }
 
     void aFailedSaveLeavesTheOldFileByteForByte()
@@ -373,20 +415,21 @@ private Q_SLOTS:
         click(ToolButton::Open);
         frmPreview *lessons = frmPreview::loadedInstance();
         QVERIFY(lessons);
-        QVERIFY(lessons->picPanel(2)->isVisible());
+        QVERIFY(child<BackdropPanel>(lessons, "picPanel2")->isVisible());
         lessons->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(lessons));
-        QTRY_VERIFY2(lessons->filPics()->hasFocus(), "the active lesson window gave no focus");
-        QTest::mouseClick(lessons->button(8), Qt::LeftButton);
+        QTRY_VERIFY2(child<FileListBox>(lessons, "filPics")->hasFocus(),
+                     "the active lesson window gave no focus");
+        QTest::mouseClick(child<vbeButton>(lessons, "vbeButton8"), Qt::LeftButton);
         QCOMPARE(canvas()->image(), childsDrawing);
         QVERIFY(!button(ToolButton::Undo)->isEnabled());
 
         click(ToolButton::Open);
-        FileListBox *list = lessons->filPics();
+        FileListBox *list = child<FileListBox>(lessons, "filPics");
         QCOMPARE(list->fileNames(), QStringList{"blau.bmp"});
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                           list->visualItemRect(list->item(0)).center());
-        QTest::mouseClick(lessons->button(8), Qt::LeftButton);
+        QTest::mouseClick(child<vbeButton>(lessons, "vbeButton8"), Qt::LeftButton);
         QCOMPARE(rgb(canvas()->image()).pixel(100, 100), qRgb(0, 0, 255));
         QVERIFY(button(ToolButton::Undo)->isEnabled());
         click(ToolButton::Undo);
@@ -406,21 +449,21 @@ private Q_SLOTS:
         click(ToolButton::Open);
         frmPreview *lessons = frmPreview::loadedInstance();
         QVERIFY(lessons);
-        QTest::mouseClick(lessons->button(8), Qt::LeftButton);
+        QTest::mouseClick(child<vbeButton>(lessons, "vbeButton8"), Qt::LeftButton);
         QCOMPARE(canvas()->image(), newWork);
 
         click(ToolButton::Open);
-        FileListBox *list = lessons->filPics();
+        FileListBox *list = child<FileListBox>(lessons, "filPics");
         QCOMPARE(list->fileNames(), QStringList{"Haus.bmp"});
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                           list->visualItemRect(list->item(0)).center());
-        QTest::mouseClick(lessons->button(8), Qt::LeftButton);
+        QTest::mouseClick(child<vbeButton>(lessons, "vbeButton8"), Qt::LeftButton);
         QVERIFY(canvas()->image() != newWork);
         stroke({30, 130}, {200, 130}, Qt::green);
         const QImage later = canvas()->image();
         click(ToolButton::Open);
         QCOMPARE(list->fileName(), QString());
-        QTest::mouseClick(lessons->button(8), Qt::LeftButton);
+        QTest::mouseClick(child<vbeButton>(lessons, "vbeButton8"), Qt::LeftButton);
         QCOMPARE(canvas()->image(), later);
         QVERIFY(m_recorder.reports().isEmpty());
     }
@@ -430,16 +473,17 @@ private Q_SLOTS:
     void theFilePanelTakesThePlaceOfTheLessonPanel()
     {
         frmPreview *lessons = frmPreview::load();
-        QTest::mouseClick(lessons->button(1), Qt::LeftButton); // choose another lesson
-        QVERIFY(lessons->picPanel(1)->isVisible());
+        QTest::mouseClick(child<vbeButton>(lessons, "vbeButton1"),
+                          Qt::LeftButton); // choose another lesson
+        QVERIFY(child<BackdropPanel>(lessons, "picPanel1")->isVisible());
         click(ToolButton::Open);
-        QVERIFY(lessons->picPanel(2)->isVisible());
-        QVERIFY(!lessons->picPanel(1)->isVisible());
-        QVERIFY(!lessons->picPanel(0)->isVisible());
-        QTest::mouseClick(lessons->button(8), Qt::LeftButton);
-        QVERIFY(lessons->picPanel(0)->isVisible());
-        QVERIFY(!lessons->picPanel(1)->isVisible());
-        QVERIFY(!lessons->picPanel(2)->isVisible());
+        QVERIFY(child<BackdropPanel>(lessons, "picPanel2")->isVisible());
+        QVERIFY(!child<BackdropPanel>(lessons, "picPanel1")->isVisible());
+        QVERIFY(!child<BackdropPanel>(lessons, "picPanel0")->isVisible());
+        QTest::mouseClick(child<vbeButton>(lessons, "vbeButton8"), Qt::LeftButton);
+        QVERIFY(child<BackdropPanel>(lessons, "picPanel0")->isVisible());
+        QVERIFY(!child<BackdropPanel>(lessons, "picPanel1")->isVisible());
+        QVERIFY(!child<BackdropPanel>(lessons, "picPanel2")->isVisible());
         QVERIFY(m_recorder.reports().isEmpty());
     }
 

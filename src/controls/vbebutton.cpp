@@ -9,6 +9,7 @@
 
 vbeButton::vbeButton(int index, QWidget *parent) : QAbstractButton(parent), m_index(index)
 {
+    setObjectName(QStringLiteral("vbeButton%1").arg(index));
     setFont(symbolFont());
     // Reached with Tab, not taken by a click: a click leaves the focus where the child drew.
     setFocusPolicy(Qt::TabFocus);

@@ -106,6 +106,7 @@ frmDraw::frmDraw() : QWidget(nullptr), FormOf(this)
 
     for (int i = 0; i < 2; ++i) {
         m_imgLogo[i] = new QLabel(this);
+        m_imgLogo[i]->setObjectName(QStringLiteral("imgLogo%1").arg(i));
         m_imgLogo[i]->setPixmap(QPixmap(QStringLiteral(":/art/logo%1.jpg").arg(i)));
         m_imgLogo[i]->resize(kLogoSize.toSize());
         m_imgLogo[i]->setAccessibleName(QStringLiteral("Malvora"));

@@ -33,14 +33,10 @@ public:
     DrawingCanvas *picBild() const { return m_picBild; }
     vbeButton *button(ToolButton which) const { return m_vbeButton[std::size_t(which)]; }
     LanguageFlag *flag(int index) const { return m_imgLang[index]; }
-    QLabel *imgLogo(int index) const { return m_imgLogo[index]; }
     HelpMenu *mnuHelp() const { return m_mnuHelp; }
-    ToolbarPanel *panel() const { return m_picPanel; }
     QLabel *lblCopyright() const { return m_lblCopyright; }
     ToolbarCommands &commands() const { return *m_commands; }
     qint16 DrawActive() const { return m_drawActive; }
-    // The pen mode and the keyboard pen (peninput.h).
-    PenInput &pen() const { return *m_pen; }
 
     // The print margins as far as they are measured: all 0 until the first print.
     Drucker::Margins printMargins() const { return m_margins.known(); }

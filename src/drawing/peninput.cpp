@@ -58,6 +58,7 @@ private:
 PenInput::PenInput(DrawingCanvas *canvas, Stroke stroke)
     : QObject(canvas), m_canvas(canvas), m_stroke(std::move(stroke))
 {
+    setObjectName(QStringLiteral("penInput"));
     m_mark = new PenMark(canvas, m_stroke.active);
     m_mark->hide();
     canvas->installEventFilter(this);

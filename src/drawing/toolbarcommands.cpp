@@ -52,10 +52,7 @@ void nameYesNo(QMessageBox &box)
 
 } // namespace
 
-ToolbarCommands::ToolbarCommands(ToolbarOwner owner)
-    : m_owner(std::move(owner)), m_picturesFolder(ProgramFolders::picturesFolder())
-{
-}
+ToolbarCommands::ToolbarCommands(ToolbarOwner owner) : m_owner(std::move(owner)) {}
 
 void ToolbarCommands::applyClassroom()
 {
@@ -128,6 +125,8 @@ void ToolbarCommands::undo(Procedure &proc)
 
 void ToolbarCommands::saveDrawing(Procedure &proc)
 {
+    // Asked at each save, once, so that every step of it names the same folder.
+    const QString folder = ProgramFolders::picturesFolder();
     QString name;
     bool go = true;
     proc.step(300, [&] { name = askName(); });
@@ -153,10 +152,10 @@ void ToolbarCommands::saveDrawing(Procedure &proc)
     proc.step(330, [&] {
         // A link of that name is never written through, so there is nothing to ask about: the
         // write below reports it.
-        const QString path = QDir(m_picturesFolder).filePath(name);
+        const QString path = QDir(folder).filePath(name);
         if (go && SystemSettings::classroom().newName) {
             // A classroom never replaces a drawing: the save takes the next free name.
-            const QString free = SaveDrawing::freeName(m_picturesFolder, name);
+            const QString free = SaveDrawing::freeName(folder, name);
             if (free.isEmpty()) {
                 go = false;
                 throw Failure::badFileName();
@@ -169,16 +168,16 @@ void ToolbarCommands::saveDrawing(Procedure &proc)
     });
     proc.step(335, [&] {
         if (go)
-            ProgramFolders::makeBeforeWriting(m_picturesFolder);
+            ProgramFolders::makeBeforeWriting(folder);
     });
     proc.step(340, [&] {
         // A school's folder is checked again here, where another user might have put one of
         // theirs in its way since the start.
         if (go && ProgramFolders::picturesFolderChosen() &&
-            !ProgramFolders::isUsersOwnOrMissing(m_picturesFolder))
+            !ProgramFolders::isUsersOwnOrMissing(folder))
             throw Failure::permissionDenied();
         if (go)
-            SaveDrawing::writeBitmap(m_owner.canvas->image(), m_picturesFolder, name);
+            SaveDrawing::writeBitmap(m_owner.canvas->image(), folder, name);
     });
 }
 

@@ -50,10 +50,6 @@ public:
     // once the buttons are made.
     void applyClassroom();
 
-    // Where drawings are saved; the program's pictures folder unless a test says otherwise.
-    QString picturesFolder() const { return m_picturesFolder; }
-    void setPicturesFolder(const QString &folder) { m_picturesFolder = folder; }
-
 private:
     void clearCanvas(Procedure &proc);
     void undo(Procedure &proc);
@@ -70,7 +66,6 @@ private:
     bool askReplace();
 
     ToolbarOwner m_owner;
-    QString m_picturesFolder;
     bool m_askingToEnd = false;
     ClassroomRules::PrintAllowance *m_prints = nullptr;
 };

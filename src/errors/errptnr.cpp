@@ -142,9 +142,12 @@ ErrPtnr::ErrPtnr() : QDialog(nullptr), FormOf(this)
 
     m_framComment = makeFrame(this, QString(), 65);
     m_lblComment = makeLabel(m_framComment, QRect(8, 16, 457, 41));
+    m_framComment->setObjectName(QStringLiteral("framComment"));
+    m_lblComment->setObjectName(QStringLiteral("lblComment"));
     m_lblComment->setWordWrap(true);
 
     m_framFehler = makeFrame(this, QStringLiteral("Fehlerbeschreibung / error description:"), 113);
+    m_framFehler->setObjectName(QStringLiteral("framFehler"));
     const QStringList titles = {QStringLiteral("Fehler-Nr / error :"), QStringLiteral("Modul:"),
                                 QStringLiteral("Prozedur / procedure:"),
                                 QStringLiteral("Zeile / Line:")};
@@ -155,17 +158,22 @@ ErrPtnr::ErrPtnr() : QDialog(nullptr), FormOf(this)
         m_lblErrTitel[i] = makeLabel(m_framFehler, QRect(8, tops[i], 120, 17), titles[i]);
         m_lblErrTitel[i]->setFont(italic);
         m_lblError[i] = makeLabel(m_framFehler, QRect(128, tops[i], 347, i == 0 ? 45 : 13));
+        m_lblError[i]->setObjectName(QStringLiteral("lblError%1").arg(i));
     }
     m_lblError[0]->setWordWrap(true);
 
     m_framProgInfo = makeFrame(this, QStringLiteral("Programm-Info:"), 41);
     m_lblProgInfo = makeLabel(m_framProgInfo, QRect(2, 16, 474, 13));
+    m_framProgInfo->setObjectName(QStringLiteral("framProgInfo"));
+    m_lblProgInfo->setObjectName(QStringLiteral("lblProgInfo"));
     m_lblProgInfo->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
     m_framProtocol =
         makeFrame(this, QStringLiteral("Fehlerprotokoll ... / error protocoll..."), 57);
     m_framContinue =
         makeFrame(this, QStringLiteral("Weiterer Programmablauf... / Continue..."), 57);
+    m_framProtocol->setObjectName(QStringLiteral("framProtocol"));
+    m_framContinue->setObjectName(QStringLiteral("framContinue"));
     const QStringList protocol = {QStringLiteral("&Drucken/Print"),
                                   QStringLiteral("&Speichern/Save"), QStringLiteral("&EMail"),
                                   QStringLiteral("&WWW")};
@@ -176,6 +184,8 @@ ErrPtnr::ErrPtnr() : QDialog(nullptr), FormOf(this)
     for (int i = 0; i < 4; ++i) {
         m_cmdProtocol[i] = makeButton(m_framProtocol, lefts[i], protocol[i]);
         m_cmdContinue[i] = makeButton(m_framContinue, lefts[i], answers[i]);
+        m_cmdProtocol[i]->setObjectName(QStringLiteral("cmdProtocol%1").arg(i));
+        m_cmdContinue[i]->setObjectName(QStringLiteral("cmdContinue%1").arg(i));
         connect(m_cmdProtocol[i], &QPushButton::clicked, this, [this, i] { cmdProtocol_Click(i); });
         connect(m_cmdContinue[i], &QPushButton::clicked, this, [this, i] { cmdContinue_Click(i); });
     }
@@ -414,21 +424,6 @@ void ErrPtnr::moveEvent(QMoveEvent *event)
 void ErrPtnr::closeEvent(QCloseEvent *event)
 {
     event->ignore();
-}
-
-QString ErrPtnr::commentText() const
-{
-    return m_lblComment->text();
-}
-
-QString ErrPtnr::errorText(int index) const
-{
-    return m_lblError[index]->text();
-}
-
-QString ErrPtnr::progInfo() const
-{
-    return m_lblProgInfo->text();
 }
 
 QList<QGroupBox *> ErrPtnr::frames() const

@@ -32,13 +32,6 @@ public:
     // teacher may end it.
     static void setEndAllowed(bool allowed);
 
-    QString commentText() const;
-    QString errorText(int index) const;
-    QString progInfo() const;
-    QPushButton *continueButton(int index) const { return m_cmdContinue[index]; }
-    QPushButton *protocolButton(int index) const { return m_cmdProtocol[index]; }
-    QList<QGroupBox *> frames() const;
-
 protected:
     void reject() override; // only the four answer buttons close the dialog
     void closeEvent(QCloseEvent *event) override;
@@ -56,6 +49,7 @@ private:
     void saveProtocol(const QString &protocol);
     void mailProtocol(const QString &protocol);
     QString defaultProgInfo() const;
+    QList<QGroupBox *> frames() const; // from the top down
 
     qint16 m_answer = 0;
     bool m_showing = false;

@@ -8,22 +8,9 @@
 
 namespace ProtocolFiles {
 
-namespace {
-QString &chosenFolder()
-{
-    static QString f;
-    return f;
-}
-} // namespace
-
 QString folder()
 {
-    return chosenFolder().isEmpty() ? ProgramFolders::writeFolder() : chosenFolder();
-}
-
-void setFolder(const QString &f)
-{
-    chosenFolder() = f;
+    return ProgramFolders::writeFolder();
 }
 
 QString path(const QString &extension)

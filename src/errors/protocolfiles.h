@@ -10,11 +10,8 @@
 // hold Windows-1252 text.
 namespace ProtocolFiles {
 
-// The folder of the protocol files: the program's (ProgramFolders::writeFolder) unless one
-// was set.
+// The folder of the protocol files: ProgramFolders::writeFolder, asked at every use.
 QString folder();
-// Moves the protocol files elsewhere (tests); the empty text restores the program's folder.
-void setFolder(const QString &folder);
 
 // The folder, a separator unless the folder ends in one, the program file's name without its
 // extension, then `extension` (".EPT", ".ERR").

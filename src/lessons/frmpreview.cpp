@@ -34,12 +34,6 @@ using namespace LessonLayout;
 
 namespace {
 
-QString &picturesFolderOverride()
-{
-    static QString folder;
-    return folder;
-}
-
 // The glyphs of the buttons in index order: back, choose lesson, forward, grid, size, previous
 // lesson, take this lesson, next lesson, OK on the file panel.
 const char32_t kGlyphs[9] = {0x2B9C, 0x264B,  0x27A2, 0x2316, 0x21F3,
@@ -66,17 +60,6 @@ void frmPreview::setOwner(LessonOwner link)
     owner() = std::move(link);
 }
 
-QString frmPreview::picturesFolder()
-{
-    const QString &folder = picturesFolderOverride();
-    return folder.isEmpty() ? ProgramFolders::picturesFolder() : folder;
-}
-
-void frmPreview::setPicturesFolder(const QString &folder)
-{
-    picturesFolderOverride() = folder;
-}
-
 frmPreview::frmPreview() : QWidget(owner().window, Qt::Tool | Qt::FramelessWindowHint), FormOf(this)
 {
     setObjectName(QStringLiteral("frmPreview"));
@@ -94,6 +77,14 @@ frmPreview::frmPreview() : QWidget(owner().window, Qt::Tool | Qt::FramelessWindo
         return AccessibleTexts::previewName(Allgemein::lessonNumber, m_shownStep,
                                             Allgemein::LangIndex);
     });
+}
+
+void frmPreview::readPicturesFolder()
+{
+    // A shared copy, and a school's folder, make the user's pictures folder at the first save.
+    m_filPics->setMissingIsEmpty(ProgramFolders::isShared() ||
+                                 ProgramFolders::picturesFolderChosen());
+    m_filPics->setPath(ProgramFolders::picturesFolder());
 }
 
 void frmPreview::buildPanels()
@@ -131,11 +122,7 @@ void frmPreview::Form_Load()
     proc.step(10, [this] { m_vbeButton[0]->setEnabled(false); });
     proc.step(20, [this] {
         m_filPics->setPattern(QStringLiteral("*.bmp"));
-        // A shared copy, and a school's folder, make the user's pictures folder at the first
-        // save.
-        m_filPics->setMissingIsEmpty(ProgramFolders::isShared() ||
-                                     ProgramFolders::picturesFolderChosen());
-        m_filPics->setPath(picturesFolder());
+        readPicturesFolder();
     });
     proc.step(30, [this] { loadLesson(); });
     proc.step(40, [&] { fallback = defaultPlace(); });

@@ -35,16 +35,6 @@ class frmPreview final : public QWidget, public FormOf<frmPreview>
     Q_OBJECT
 public:
     static void setOwner(LessonOwner owner);
-    // The program's pictures folder (ProgramFolders); tests point it elsewhere.
-    static QString picturesFolder();
-    static void setPicturesFolder(const QString &folder);
-
-    PreviewBox *picPreview() const { return m_picPreview; }
-    BackdropPanel *picPanel(int index) const { return m_picPanel[index]; }
-    FileListBox *filPics() const { return m_filPics; }
-    vbeButton *button(int index) const { return m_vbeButton[index]; }
-    const PictureClip &clpPicture() const { return m_clpPicture; }
-    qint16 highestLesson() const { return m_highestLesson; }
 
     // One panel at a time lies below the preview.
     void showStepPanel();
@@ -77,6 +67,8 @@ private:
     WindowPlace::Surroundings surroundings() const;
     QPoint defaultPlace() const;
     void buildPanels();
+    // The file list from the pictures folder where the saves go now.
+    void readPicturesFolder();
     void showPanel(int index);
 
     void showStep(int step);

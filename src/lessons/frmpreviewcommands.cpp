@@ -117,7 +117,7 @@ void frmPreview::vbeButton_Click(int index)
             QImage drawing;
             proc.step(810, [] { sound(107); });
             proc.step(820, [&] {
-                drawing = PictureLoad::loadPictureFile(QDir(picturesFolder()).filePath(chosen));
+                drawing = PictureLoad::loadPictureFile(QDir(m_filPics->path()).filePath(chosen));
             });
             proc.step(830, [&] {
                 if (!drawing.isNull() && owner().paintDrawing)
@@ -158,7 +158,7 @@ void frmPreview::showFilePanel()
     showPanel(FilePanel);
     if (previewed)
         showStep(stepNumber);
-    m_filPics->refresh();
+    readPicturesFolder();
     // The child picks a drawing from the list next: the keyboard is there when the window is.
     m_filPics->setFocus(Qt::OtherFocusReason);
 }
@@ -168,7 +168,7 @@ void frmPreview::filPics_Click()
     Procedure proc("frmPreview", "filPics_Click");
     QString path;
     proc.step(10, [&] {
-        currentPicturePath = QDir(picturesFolder()).filePath(m_filPics->fileName());
+        currentPicturePath = QDir(m_filPics->path()).filePath(m_filPics->fileName());
         path = currentPicturePath;
     });
     // A file deleted since the list was read is no failure: the preview stays as it was.

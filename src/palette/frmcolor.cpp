@@ -104,17 +104,20 @@ frmColor::frmColor() : QWidget(owner().window, Qt::Tool | Qt::FramelessWindowHin
     m_mover = new WindowMover(this);
 
     m_picCol = new ColorField(this);
+    m_picCol->setObjectName(QStringLiteral("picCol"));
     m_picCol->setGeometry(24, 16, 479, 136);
     m_picCol->setPicture(QImage(QStringLiteral(":/art/palette.bmp")));
     m_picCol->setToolTip(QStringLiteral("Color Palette"));
     connect(m_picCol, &ColorField::pressed, this, &frmColor::picCol_MouseDown);
 
     m_cpvSlider = new cpvSlider(this);
+    m_cpvSlider->setObjectName(QStringLiteral("cpvSlider"));
     m_cpvSlider->setGeometry(520, 16, 18, 137);
     m_cpvSlider->ReadProperties(sliderDesign());
     connect(m_cpvSlider, &cpvSlider::ValueChanged, this, &frmColor::cpvSlider_ValueChanged);
 
     m_lblWidth = label(this, QRect(560, 16, 40, 25), QColor(255, 192, 128), Qt::black);
+    m_lblWidth->setObjectName(QStringLiteral("lblWidth"));
     m_lblWidth->setAlignment(Qt::AlignCenter);
     QFont bold = m_lblWidth->font();
     bold.setPointSize(12);
@@ -123,6 +126,7 @@ frmColor::frmColor() : QWidget(owner().window, Qt::Tool | Qt::FramelessWindowHin
     m_lblWidth->setText(QStringLiteral("3"));
 
     m_lblFCol = label(this, QRect(560, 48, 40, 41), Qt::black, QColor(128, 128, 128));
+    m_lblFCol->setObjectName(QStringLiteral("lblFCol"));
 
     m_vbeButton = new vbeButton(0, this);
     m_vbeButton->setGeometry(560, 112, 40, 40);

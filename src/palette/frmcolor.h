@@ -38,13 +38,6 @@ public:
     // Loads the palette at its first showing, then shows it above the drawing window.
     static void showOwned();
 
-    ColorField *picCol() const { return m_picCol; }
-    cpvSlider *slider() const { return m_cpvSlider; }
-    QLabel *lblWidth() const { return m_lblWidth; }
-    QLabel *lblFCol() const { return m_lblFCol; }
-    vbeButton *closeButton() const { return m_vbeButton; }
-    const QImage &backdrop() const { return m_backdrop; }
-
     void Form_Resize();
     void cpvSlider_ValueChanged();
     void picCol_MouseDown(Qt::MouseButton button, QPoint at, QPointF globalPosition);

@@ -76,7 +76,9 @@ void makeBeforeWriting(const QString &folder);
 // whichever way it was made (an older install made it readable by all). Anything else is left.
 void keepPrivate(const QString &folder);
 
-// Tests: the program file lies in `folder`; the empty text restores the real one.
+// Tests: the program file lies in `folder`; the empty text restores the real one. The one place
+// that moves where the program's files are read and written: the pictures folder, the protocol
+// files and the rest follow from it at their next use.
 void setProgramFolder(const QString &folder);
 
 // The machine's settings file, which a user cannot change: /etc/malvora/malvora.ini for a copy

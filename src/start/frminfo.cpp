@@ -137,6 +137,7 @@ frmInfo::frmInfo() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint), For
     connect(m_cmdOK, &QPushButton::clicked, this, &frmInfo::cmdOK_Click);
 
     m_timer1 = new QTimer(this);
+    m_timer1->setObjectName(QStringLiteral("Timer1"));
     m_timer1->setTimerType(Qt::PreciseTimer); // a coarse timer may fire 5 % early
     connect(m_timer1, &QTimer::timeout, this, &frmInfo::Timer1_Timer);
 }

@@ -24,11 +24,7 @@ public:
     static void showStart();
     static void showAbout(QWidget *owner);
 
-    QLabel *Label0() const { return m_label0; }
-    QLabel *lblHomepage() const { return m_lblHomepage; }
     LanguageFlag *flag(int index) const { return m_imgLang[index]; }
-    QPushButton *cmdOK() const { return m_cmdOK; }
-    QTimer *Timer1() const { return m_timer1; }
 
     void Sprache();
     void imgLang_Click(int index);

@@ -135,6 +135,8 @@ private Q_SLOTS:
             << 1 << 7 << QStringLiteral("Out of memory");
         QTest::newRow("any other exception is an invalid call")
             << 2 << 5 << QStringLiteral("Invalid procedure call or argument");
+        QTest::newRow("a thrown value of no exception class is an invalid call too")
+            << 3 << 5 << QStringLiteral("Invalid procedure call or argument");
     }
     void otherExceptionsBecomeClassicFailures()
     {
@@ -148,7 +150,9 @@ private Q_SLOTS:
                 throw std::out_of_range("index");
             if (kind == 1)
                 throw std::bad_alloc();
-            throw std::runtime_error("other");
+            if (kind == 2)
+                throw std::runtime_error("other");
+            throw 42;
         });
         QCOMPARE(m_recorder.reports().size(), 1);
         QCOMPARE(m_recorder.reports()[0].number, number);

@@ -158,7 +158,10 @@ void frmPreview::showFilePanel()
     showPanel(FilePanel);
     if (previewed)
         showStep(stepNumber);
-    m_filPics->refresh();
+    // A pictures folder gone since the window loaded is the failure of the command that opened
+    // the list.
+    if (!m_filPics->refresh())
+        throw Failure::pathNotFound();
     // The child picks a drawing from the list next: the keyboard is there when the window is.
     m_filPics->setFocus(Qt::OtherFocusReason);
 }

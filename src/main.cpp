@@ -1,9 +1,9 @@
 #include "app/allgemein.h"
 #include "app/commandline.h"
 #include "app/startup.h"
+#include "base/guardedapplication.h"
 #include "start/startwindows.h"
 
-#include <QApplication>
 #include <QTextStream>
 
 #include <cstdio>
@@ -42,7 +42,7 @@ int main(int argc, char *argv[])
     }
     const bool platformChosen = choosePlatform();
     expectDisplay();
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     // The choice is the program's own: the browser or mail program it opens picks its own.
     if (platformChosen)
         qunsetenv("QT_QPA_PLATFORM");

@@ -2,6 +2,7 @@
 #include "app/config.h"
 #include "app/conversions.h"
 #include "base/procedure.h"
+#include "base/resources.h"
 #include "platform/settingsstore.h"
 #include "reportrecorder.h"
 #include "settingsfixture.h"
@@ -46,6 +47,7 @@ private Q_SLOTS:
     {
         QVERIFY(m_dir.isValid());
         qputenv("XDG_CONFIG_HOME", m_dir.path().toUtf8());
+        malvoraInitResources();
     }
 
     void init()
@@ -207,9 +209,11 @@ private Q_SLOTS:
         LoadConfig();
         QVERIFY(m_recorder.reports().isEmpty());
         QCOMPARE(PenWidth, qint16(50));
-        QFile highest(":/string/100.txt"); // the highest lesson number the program holds
-        if (highest.open(QIODevice::ReadOnly))
-            QCOMPARE(highest.readAll().trimmed().toInt(), int(kLessonRange.max));
+        // The highest lesson number the program holds: the lesson window reads it at load, so
+        // it is part of every build.
+        QFile highest(":/string/100.txt");
+        QVERIFY2(highest.open(QIODevice::ReadOnly), qPrintable(highest.errorString()));
+        QCOMPARE(highest.readAll().trimmed().toInt(), int(kLessonRange.max));
     }
 
     // Settings files as a careless or hostile hand leaves them: each is read without a crash,

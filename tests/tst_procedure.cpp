@@ -1,9 +1,25 @@
 #include "base/procedure.h"
 
+#include "app/allgemein.h"
+#include "app/config.h"
+#include "app/conversions.h"
+#include "app/getlang.h"
+#include "base/stringresource.h"
+#include "controls/sliderrules.h"
+#include "drawing/penmode.h"
+#include "drawing/savedrawing.h"
+#include "lessons/pictureload.h"
 #include "reportrecorder.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QScopeGuard>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
+#include <iterator>
 #include <stdexcept>
 
 // The numbered-statement mechanism: every answer of the central handler is obeyed.
@@ -135,6 +151,8 @@ private Q_SLOTS:
             << 1 << 7 << QStringLiteral("Out of memory");
         QTest::newRow("any other exception is an invalid call")
             << 2 << 5 << QStringLiteral("Invalid procedure call or argument");
+        QTest::newRow("a thrown value of no exception class is an invalid call too")
+            << 3 << 5 << QStringLiteral("Invalid procedure call or argument");
     }
     void otherExceptionsBecomeClassicFailures()
     {
@@ -148,53 +166,100 @@ private Q_SLOTS:
                 throw std::out_of_range("index");
             if (kind == 1)
                 throw std::bad_alloc();
-            throw std::runtime_error("other");
+            if (kind == 2)
+                throw std::runtime_error("other");
+            throw 42;
         });
         QCOMPARE(m_recorder.reports().size(), 1);
         QCOMPARE(m_recorder.reports()[0].number, number);
         QCOMPARE(m_recorder.reports()[0].description, description);
     }
 
-    // What the error dialog shows beside the number, for each failure the program raises: the
-    // classic number and its text as users of the classic programs know them.
-    void everyFailureTheProgramRaisesHasItsNumberAndText_data()
+    // What the error dialog shows beside the number comes from the statement that failed: each
+    // of these statements of the program fails as it does in use, inside a step (GetLang in its
+    // own procedure), and the report carries the number and the text users of such programs know.
+    void aFailingStatementReachesTheReportWithItsNumberAndText_data()
     {
-        QTest::addColumn<int>("number");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("expectedNumber");
-        QTest::addColumn<QString>("expectedText");
-        const auto row = [](const char *name, const Failure &f, int number, const char *text) {
-            QTest::newRow(name) << f.number << f.description << number << QString::fromLatin1(text);
-        };
-        row("invalid call", Failure::invalidCall(), 5, "Invalid procedure call or argument");
-        row("overflow", Failure::overflow(), 6, "Overflow");
-        row("out of memory", Failure::outOfMemory(), 7, "Out of memory");
-        row("subscript", Failure::subscriptOutOfRange(), 9, "Subscript out of range");
-        row("division by zero", Failure::divisionByZero(), 11, "Division by zero");
-        row("type mismatch", Failure::typeMismatch(), 13, "Type mismatch");
-        row("bad file name", Failure::badFileName(), 52, "Bad file name or number");
-        row("file not found", Failure::fileNotFound(), 53, "File not found");
-        row("permission denied", Failure::permissionDenied(), 70, "Permission denied");
-        row("path/file access", Failure::pathFileAccess(), 75, "Path/File access error");
-        row("path not found", Failure::pathNotFound(), 76, "Path not found");
-        row("resource not found", Failure::resourceNotFound(), 326,
-            "Resource with identifier not found");
-        row("invalid property value", Failure::invalidPropertyValue(), 380,
-            "Invalid property value");
-        row("invalid picture", Failure::invalidPicture(), 481, "Invalid picture");
-        row("printer error", Failure::printerError(), 482, "Printer error");
-        // A number the program does not know by name still gets a text, the catch-all one.
-        row("a number without a name", Failure::fromNumber(31999), 31999,
-            "Application-defined or object-defined error");
+        QTest::addColumn<int>("statement");
+        QTest::addColumn<QString>("brief"); // procedure:line:number
+        QTest::addColumn<QString>("description");
+        QTest::newRow("text read as a number is a type mismatch") << 0 << "Statement:10:13"
+                                                                  << "Type mismatch";
+        QTest::newRow("a number past 16 bits is an overflow") << 1 << "Statement:10:6"
+                                                              << "Overflow";
+        QTest::newRow("a length divided by nothing is a division by zero") << 2 << "Statement:10:11"
+                                                                           << "Division by zero";
+        QTest::newRow("a drawing that is not there is file not found") << 3 << "Statement:10:53"
+                                                                       << "File not found";
+        QTest::newRow("a file that is no picture is an invalid picture") << 4 << "Statement:10:481"
+                                                                         << "Invalid picture";
+        QTest::newRow("a drawing's name that leaves the folder is a bad file name")
+            << 5 << "Statement:10:52"
+            << "Bad file name or number";
+        QTest::newRow("saving into a folder that is gone is path not found")
+            << 6 << "Statement:10:76"
+            << "Path not found";
+        QTest::newRow("a text the program does not hold is resource not found")
+            << 7 << "Statement:10:326"
+            << "Resource with identifier not found";
+        QTest::newRow("a pen setting that names no mode is an invalid property value")
+            << 8 << "Statement:10:380"
+            << "Invalid property value";
+        QTest::newRow("a settings file that is a folder is a path/file access error")
+            << 9 << "Statement:10:75"
+            << "Path/File access error";
+        QTest::newRow("a language past the table is subscript out of range, in GetLang")
+            << 10 << "GetLang:30:9"
+            << "Subscript out of range";
     }
-    void everyFailureTheProgramRaisesHasItsNumberAndText()
+    void aFailingStatementReachesTheReportWithItsNumberAndText()
     {
-        QFETCH(int, number);
-        QFETCH(QString, text);
-        QFETCH(int, expectedNumber);
-        QFETCH(QString, expectedText);
-        QCOMPARE(number, expectedNumber);
-        QCOMPARE(text, expectedText);
+        QFETCH(int, statement);
+        QFETCH(QString, brief);
+        QFETCH(QString, description);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString noPicture = dir.filePath("note.bmp");
+        QFile note(noPicture);
+        QVERIFY(note.open(QIODevice::WriteOnly) && note.write("a note, no picture") > 0);
+        note.close();
+        const QImage drawing(4, 3, QImage::Format_RGB32);
+        // The settings of the user whose home is the folder.
+        const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path()));
+        const auto restore = qScopeGuard([&] { qputenv("XDG_CONFIG_HOME", configHome); });
+        const QString settings = dir.filePath("Malvora V/Malvora V.ini");
+        QVERIFY(QDir().mkpath(QFileInfo(settings).path()));
+        if (statement == 9) {
+            QVERIFY(QDir().mkpath(settings));
+        } else {
+            QFile file(settings);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write("[Optionen]\r\nPen=flying\r\n"));
+        }
+        const std::function<void()> statements[] = {
+            [] { toInt16(QStringLiteral("Breite")); },
+            [] { toInt16(QStringLiteral("40000")); },
+            [] { SliderRules::divide(1.0, 0.0); },
+            [&] { PictureLoad::loadPictureFile(dir.filePath("none.bmp")); },
+            [&] { PictureLoad::loadPictureFile(noPicture); },
+            [&] { SaveDrawing::writeBitmap(drawing, dir.path(), QStringLiteral("../Haus.bmp")); },
+            [&] { SaveDrawing::writeBitmap(drawing, dir.filePath("gone"), "Haus.bmp"); },
+            [] { StringResource::load(31999); },
+            [] { PenModes::chosen(); },
+            [] { Allgemein::GetOption(QStringLiteral("Pen"), QStringLiteral("held")); },
+        };
+        answerWith({2});
+        if (statement < int(std::size(statements))) {
+            Procedure proc("Test", "Statement");
+            proc.step(10, statements[statement]);
+        } else {
+            const qint16 language = Allgemein::LangIndex;
+            Allgemein::LangIndex = 99;
+            QCOMPARE(Allgemein::GetLang(1), QString());
+            Allgemein::LangIndex = language;
+        }
+        QCOMPARE(m_recorder.briefs(), QStringList{brief});
+        QCOMPARE(m_recorder.reports().first().description, description);
     }
 
     // Within one procedure a number names one statement: the same statement run again (a loop,

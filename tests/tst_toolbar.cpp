@@ -304,6 +304,15 @@ private Q_SLOTS:
         QCOMPARE(QDir(pics()).entryList(QDir::Files), QStringList{"Haus.bmp"});
     }
 
+    // The pictures folder gone since the lesson window loaded: Open reports it and lists none.
+    void openReportsAPicturesFolderGoneSinceLoading()
+    {
+        QVERIFY(QDir(pics()).removeRecursively());
+        click(ToolButton::Open);
+        QCOMPARE(m_recorder.briefs(), QStringList{"vbeButton_Click:260:76"});
+        QCOMPARE(frmPreview::load()->findChild<QListWidget *>()->count(), 0);
+    }
+
     // An installed copy has no pictures folder of the user's until the first drawing is saved.
     void anInstalledCopyMakesTheUsersPicturesFolderAtTheFirstSave()
     {

@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <new>
 #include <stdexcept>
+#ifdef __GLIBCXX__
+#include <cxxabi.h>
+#endif
 
 namespace {
 
@@ -14,6 +17,56 @@ Procedure::EndHandler g_endHandler;
 bool g_noting = false;
 QHash<QString, QString> g_stepPlaces; // "module.procedure:number" -> "file:line:column"
 QStringList g_clashes;
+
+// The failure that the exception being handled stands for: a Failure as it was thrown, the
+// standard library's by their classic numbers, anything else as an invalid call.
+Failure currentFailure()
+{
+    try {
+        throw;
+    } catch (const Failure &f) {
+        return f;
+    } catch (const std::bad_alloc &) {
+        return Failure::outOfMemory();
+    } catch (const std::out_of_range &) {
+        return Failure::subscriptOutOfRange();
+#ifdef __GLIBCXX__
+    } catch (abi::__forced_unwind &) {
+        throw; // a thread being cancelled has to go on unwinding
+#endif
+    } catch (...) {
+        return Failure::invalidCall();
+    }
+}
+
+Answer reportFailure(const Failure &failure, int line, const QString &module,
+                     const QString &procedure)
+{
+    g_err = ErrorState{failure.number, failure.description, line};
+    if (!g_handler)
+        return Answer::Cancel;
+    return g_handler(module, procedure);
+}
+
+// What the failing code does next on the handler's answer.
+enum class Next { Again, On, Leave };
+
+Next obey(Answer answer)
+{
+    switch (answer) {
+    case Answer::Retry:
+        return Next::Again;
+    case Answer::Ignore:
+        return Next::On;
+    case Answer::End:
+        endProgramNow();
+        // An end handler that returns (tests) leaves like Cancel.
+        return Next::Leave;
+    case Answer::Cancel:
+        break;
+    }
+    return Next::Leave;
+}
 
 } // namespace
 
@@ -97,14 +150,8 @@ bool Procedure::step(int line, const std::function<void()> &statement, std::sour
         try {
             statement();
             return true;
-        } catch (const Failure &f) {
-            failure = f;
-        } catch (const std::bad_alloc &) {
-            failure = Failure::outOfMemory();
-        } catch (const std::out_of_range &) {
-            failure = Failure::subscriptOutOfRange();
-        } catch (const std::exception &) {
-            failure = Failure::invalidCall();
+        } catch (...) {
+            failure = currentFailure();
         }
 
         switch (m_mode) {
@@ -117,17 +164,12 @@ bool Procedure::step(int line, const std::function<void()> &statement, std::sour
             break;
         }
 
-        switch (report(failure, line)) {
-        case Answer::Retry:
+        switch (obey(report(failure, line))) {
+        case Next::Again:
             continue;
-        case Answer::Ignore:
+        case Next::On:
             return true;
-        case Answer::End:
-            endProgramNow();
-            // An end handler that returns (tests) leaves the procedure like Cancel.
-            m_left = true;
-            return false;
-        case Answer::Cancel:
+        case Next::Leave:
             m_left = true;
             return false;
         }
@@ -136,8 +178,29 @@ bool Procedure::step(int line, const std::function<void()> &statement, std::sour
 
 Answer Procedure::report(const Failure &failure, int line)
 {
-    g_err = ErrorState{failure.number, failure.description, line};
-    if (!g_handler)
-        return Answer::Cancel;
-    return g_handler(QString::fromLatin1(m_module), QString::fromLatin1(m_name));
+    return reportFailure(failure, line, QString::fromLatin1(m_module), QString::fromLatin1(m_name));
+}
+
+bool Procedure::guard(const std::function<void()> &entry, const Names &names) noexcept
+{
+    Failure failure;
+    try {
+        for (;;) {
+            try {
+                entry();
+                return true;
+            } catch (...) {
+                failure = currentFailure();
+            }
+            const auto [module, procedure] = names();
+            if (obey(reportFailure(failure, 0, module, procedure)) != Next::Again)
+                return false;
+        }
+    } catch (...) {
+        // The report itself failed: nothing is left that could show it, and it must not unwind
+        // into the event loop either.
+        qWarning("A failure could not be reported: %s (%d)", qPrintable(failure.description),
+                 failure.number);
+        return false;
+    }
 }

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <functional>
 #include <source_location>
+#include <utility>
 
 // What the central handler answered about a failed statement. The values are the indexes of the
 // error dialog's answer buttons.
@@ -45,6 +46,15 @@ public:
     bool step(int line, const std::function<void()> &statement,
               std::source_location where = std::source_location::current());
     bool left() const { return m_left; }
+
+    // Runs `entry`, a way in from the event loop to the program's statements (an event handler,
+    // a slot, a timer, a queued call), so that nothing it throws unwinds into the event loop. A
+    // failure no step trapped is reported as a statement's is, with line 0 and the module and
+    // procedure names that `names` gives (asked only then), and the answer is obeyed: Retry runs
+    // the entry again, Ignore and Cancel go on after it, End ends the program. A report that
+    // fails in turn is noted on the diagnostic output. Returns whether the entry ran to its end.
+    using Names = std::function<std::pair<QString, QString>()>;
+    static bool guard(const std::function<void()> &entry, const Names &names) noexcept;
 
     // The central handler: module and procedure name in, answer out. Reads Err() for the facts.
     using Handler = std::function<Answer(const QString &module, const QString &procedure)>;

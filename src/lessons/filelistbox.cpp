@@ -14,24 +14,23 @@ FileListBox::FileListBox(QWidget *parent) : QListWidget(parent)
 void FileListBox::setPath(const QString &folder)
 {
     m_folder = folder;
-    refresh();
+    if (!refresh())
+        throw Failure::pathNotFound();
 }
 
-void FileListBox::refresh()
+bool FileListBox::refresh()
 {
     clear();
     const QDir dir(m_folder);
-    if (m_folder.isEmpty() || !dir.exists()) {
-        if (m_missingIsEmpty && !m_folder.isEmpty())
-            return;
-        throw Failure::pathNotFound();
-    }
+    if (m_folder.isEmpty() || !dir.exists())
+        return m_missingIsEmpty && !m_folder.isEmpty();
     // Each item shows the name as it reads and keeps it byte for byte, also one that is not
     // UTF-8, so that the file it names can be opened.
     for (const QString &name : OutsideFile::fileNames(m_folder, m_pattern)) {
         auto *entry = new QListWidgetItem(OutsideFile::displayName(name), this);
         entry->setData(Qt::UserRole, name);
     }
+    return true;
 }
 
 void FileListBox::focusInEvent(QFocusEvent *event)

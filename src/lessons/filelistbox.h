@@ -11,9 +11,11 @@ class FileListBox final : public QListWidget
 public:
     explicit FileListBox(QWidget *parent = nullptr);
 
-    // Throw Failure::pathNotFound() when the folder does not exist; the list is then empty.
+    // Throws Failure::pathNotFound() when the folder does not exist; the list is then empty.
     void setPath(const QString &folder);
-    void refresh();
+    // Reads the folder again; false, and an empty list, when it does not exist. Throws nothing,
+    // so that it can be called from anywhere.
+    bool refresh();
     // A missing folder gives an empty list instead of the failure (a folder made later).
     void setMissingIsEmpty(bool empty) { m_missingIsEmpty = empty; }
 

@@ -39,7 +39,8 @@ public:
     // One panel at a time lies below the preview.
     void showStepPanel();
     void showLessonPanel();
-    // The saved drawings of the pictures folder, read again, none of them chosen yet.
+    // The saved drawings of the pictures folder, read again, none of them chosen yet. Throws
+    // Failure::pathNotFound() when the folder is gone.
     void showFilePanel();
 
     void vbeButton_Click(int index);

@@ -158,6 +158,8 @@ void frmPreview::showFilePanel()
     showPanel(FilePanel);
     if (previewed)
         showStep(stepNumber);
+    // A pictures folder gone since the window loaded is the failure of the command that opened
+    // the list.
     readPicturesFolder();
     // The child picks a drawing from the list next: the keyboard is there when the window is.
     m_filPics->setFocus(Qt::OtherFocusReason);

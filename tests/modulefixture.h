@@ -30,8 +30,8 @@ inline void addNotTheModuleRows(const QString &fileName)
     QTest::newRow("missing") << QStringLiteral("none/") + fileName << QByteArray()
                              << QStringLiteral("is missing$");
     QTest::newRow("empty") << fileName << QByteArray("") << QStringLiteral(".");
-    QTest::newRow("not a library") << fileName << QByteArray("\177ELF but no more")
-                                   << QStringLiteral(".");
+    QTest::newRow("not a library")
+        << fileName << QByteArray("\177ELF but no more") << QStringLiteral(".");
     QTest::newRow("a library without the entry")
         << QLibraryInfo::path(QLibraryInfo::LibrariesPath) + QStringLiteral("/libQt6Core.so.6")
         << QByteArray() << notOurs;

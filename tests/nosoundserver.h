@@ -24,8 +24,7 @@ private:
 
 // Runs the Qt Test object `Test` in an application object `App` with no sound server reachable
 // (on the offscreen platform unless another is given).
-template <class App, class Test>
-int runWithoutSoundServer(int argc, char *argv[])
+template <class App, class Test> int runWithoutSoundServer(int argc, char *argv[])
 {
     const NoSoundServer noServer;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

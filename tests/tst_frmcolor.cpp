@@ -330,7 +330,8 @@ private Q_SLOTS:
         frmColor *palette = reload();
         CurrentPen::setColor(0x00F0F1);
         CurrentPen::setWidth(23);
-        QCOMPARE(child<QLabel>(palette, "lblFCol")->palette().color(QPalette::Window), QColor(241, 240, 0));
+        QCOMPARE(child<QLabel>(palette, "lblFCol")->palette().color(QPalette::Window),
+                 QColor(241, 240, 0));
         QCOMPARE(child<QLabel>(palette, "lblWidth")->text(), QStringLiteral("23"));
     }
 
@@ -347,8 +348,10 @@ private Q_SLOTS:
             QTest::mouseRelease(canvas(), Qt::LeftButton, {}, QPoint(200, y));
         };
         strokeAcross(60);
-        mouse(child<ColorField>(palette, "picCol"), QEvent::MouseButtonPress, Qt::LeftButton, swatch(3, 3));
-        mouse(child<ColorField>(palette, "picCol"), QEvent::MouseButtonRelease, Qt::LeftButton, swatch(3, 3));
+        mouse(child<ColorField>(palette, "picCol"), QEvent::MouseButtonPress, Qt::LeftButton,
+              swatch(3, 3));
+        mouse(child<ColorField>(palette, "picCol"), QEvent::MouseButtonRelease, Qt::LeftButton,
+              swatch(3, 3));
         child<cpvSlider>(palette, "cpvSlider")->setValue(21);
         strokeAcross(160);
         const QImage image = canvas()->image();

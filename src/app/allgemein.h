@@ -13,7 +13,7 @@
 // 0 (false) before LoadConfig runs.
 namespace Allgemein {
 
-inline qint16 LangIndex = 0; // 0 German, 1 English, 2 Swedish, 3 Italian, 4 Spanish, 6 French
+inline qint16 LangIndex = 0;       // 0 German, 1 English, 2 Swedish, 3 Italian, 4 Spanish, 6 French
 inline LangTable::Files LangFiles; // the language file of each index; "" where none has it
 inline VbBool AtStartup = kFalse;
 inline VbBool DrawWindowShown = kFalse;

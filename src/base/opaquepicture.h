@@ -26,8 +26,7 @@ inline void drawPicturePart(QPainter &painter, const QRectF &target, const QImag
     const QRect covered = source.toAlignedRect() & picture.rect();
     if (covered.isEmpty() || source.isEmpty())
         return;
-    const QImage part(picture.constScanLine(covered.top()) +
-                          covered.left() * (picture.depth() / 8),
+    const QImage part(picture.constScanLine(covered.top()) + covered.left() * (picture.depth() / 8),
                       covered.width(), covered.height(), picture.bytesPerLine(), picture.format());
     const qreal sx = target.width() / source.width();
     const qreal sy = target.height() / source.height();

@@ -47,7 +47,7 @@ private:
     QImage &m_image;
     QRect m_clip;
     bool m_writesPixels = false; // straight into the image, or through m_painter
-    QRect m_pixelClip; // the clip within the image, where pixels are written straight
+    QRect m_pixelClip;           // the clip within the image, where pixels are written straight
     std::optional<QPainter> m_painter;
 };
 

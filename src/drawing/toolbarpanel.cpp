@@ -42,5 +42,5 @@ void ToolbarPanel::paintEvent(QPaintEvent *event)
     QPainter p(this);
     const qreal dpr = m_image.devicePixelRatio();
     p.drawImage(QRectF(event->rect()), m_image,
-                 QRectF(QRectF(event->rect()).topLeft() * dpr, QSizeF(event->rect().size()) * dpr));
+                QRectF(QRectF(event->rect()).topLeft() * dpr, QSizeF(event->rect().size()) * dpr));
 }

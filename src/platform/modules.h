@@ -16,8 +16,8 @@ struct Kind
 {
     const char *baseName; // the file in the module folder without the platform's prefix and suffix
     const char *entrySymbol;
-    int version; // of the interface, as the entry is asked for it
-    const char *name; // as the reasons name it: "print module"
+    int version;             // of the interface, as the entry is asked for it
+    const char *name;        // as the reasons name it: "print module"
     const char *unavailable; // the start of the one warning where it cannot be had
 };
 
@@ -48,16 +48,15 @@ public:
 private:
     Kind m_kind;
     Call m_call;
-    QString m_chosenFile; // set by tests
-    QString m_loadedFile; // the module loaded so far
+    QString m_chosenFile;        // set by tests
+    QString m_loadedFile;        // the module loaded so far
     bool m_loadedChosen = false; // whether that was the chosen file or the module folder's
     void *m_loaded = nullptr;
     QString m_toldFile; // the file whose failure to load was said last
 };
 
 // One module of the program giving `Interface`.
-template <class Interface>
-class Module
+template <class Interface> class Module
 {
 public:
     using Entry = Interface *(*)(int version);

@@ -58,7 +58,7 @@ private:
     QLabel *m_image2 = nullptr;
     QLabel *m_label0 = nullptr;
     QLabel *m_lblHomepage = nullptr;
-    QWidget *m_flagBoard = nullptr;            // behind the flags, shown with them
+    QWidget *m_flagBoard = nullptr;                            // behind the flags, shown with them
     std::array<LanguageFlag *, LangTable::kSlots> m_imgLang{}; // by language index
     QPushButton *m_cmdOK = nullptr;
     QTimer *m_timer1 = nullptr;

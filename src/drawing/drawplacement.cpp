@@ -3,6 +3,7 @@
 #include "app/allgemein.h"
 #include "app/config.h"
 #include "app/systemsettings.h"
+#include "base/failure.h"
 #include "controls/windowmover.h"
 #include "lessons/lessonlayout.h"
 
@@ -43,8 +44,14 @@ Arrangement::Request DrawPlacement::arrangementRequest(const QRect &available) c
     r.lessonLarge = LessonLayout::windowSize(true);
     r.lessonSmall = LessonLayout::windowSize(false);
     r.lessonLargeWanted = Allgemein::sizeFlag != 0;
-    // The lesson window's size is the child's once the program has run and stored it.
-    r.lessonMayShrink = Allgemein::GetOption("PSize", QString()).isEmpty();
+    // The lesson window's size is the child's once the program has run and stored it. A
+    // settings file that cannot be read stores nothing: the start-up has reported it already,
+    // and the window must still open.
+    try {
+        r.lessonMayShrink = Allgemein::GetOption("PSize", QString()).isEmpty();
+    } catch (const Failure &) {
+        r.lessonMayShrink = true;
+    }
     r.paletteShown = Allgemein::PaletteShown != 0;
     return r;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <utility>
 
 class QWidget;
 
@@ -67,4 +68,22 @@ protected:
 
 private:
     static inline Form *s_instance = nullptr;
+};
+
+// How a window the program shows beside another reaches the one it belongs to, in place of that
+// window's insides: the start-up ties set the owner once, before the window is loaded.
+template <typename Owner> class OwnedBy
+{
+public:
+    static void setOwner(Owner owner) { link() = std::move(owner); }
+
+protected:
+    static Owner &owner() { return link(); }
+
+private:
+    static Owner &link()
+    {
+        static Owner value;
+        return value;
+    }
 };

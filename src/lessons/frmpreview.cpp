@@ -49,17 +49,6 @@ const ButtonPlace kButtonPlaces[9] = {{0, 48, 8},  {0, 104, 8},  {0, 160, 8},
 
 } // namespace
 
-LessonOwner &frmPreview::owner()
-{
-    static LessonOwner link;
-    return link;
-}
-
-void frmPreview::setOwner(LessonOwner link)
-{
-    owner() = std::move(link);
-}
-
 frmPreview::frmPreview() : QWidget(owner().window, Qt::Tool | Qt::FramelessWindowHint), FormOf(this)
 {
     setObjectName(QStringLiteral("frmPreview"));

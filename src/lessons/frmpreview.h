@@ -30,12 +30,10 @@ struct LessonOwner
 // The lesson window: the step pictures of the current lesson in the preview, with the step
 // panel, the lesson panel and the file panel of saved drawings below it. Borderless; moved by a
 // press of any mouse button on its background, its panels or the preview.
-class frmPreview final : public QWidget, public FormOf<frmPreview>
+class frmPreview final : public QWidget, public FormOf<frmPreview>, public OwnedBy<LessonOwner>
 {
     Q_OBJECT
 public:
-    static void setOwner(LessonOwner owner);
-
     // One panel at a time lies below the preview.
     void showStepPanel();
     void showLessonPanel();
@@ -64,7 +62,6 @@ private:
     void Form_Load() override;
     void Form_Unload() override;
     void Form_MouseDown(QPointF globalPosition, QPointF inWindow, Qt::MouseButton button);
-    static LessonOwner &owner();
     WindowPlace::Surroundings surroundings() const;
     QPoint defaultPlace() const;
     void buildPanels();

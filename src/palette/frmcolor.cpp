@@ -78,17 +78,6 @@ void outline(QPainter &p, QPoint a, QPoint b, const QColor &color)
 
 } // namespace
 
-PaletteOwner &frmColor::owner()
-{
-    static PaletteOwner link;
-    return link;
-}
-
-void frmColor::setOwner(PaletteOwner link)
-{
-    owner() = std::move(link);
-}
-
 WindowPlace::Surroundings frmColor::surroundings() const
 {
     const PaletteOwner &o = owner();

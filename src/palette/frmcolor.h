@@ -30,11 +30,10 @@ struct PaletteOwner
 // picks the pen colour from a field of swatches and the pen width from 1 to 50 on a slider.
 // Every choice changes the pen (CurrentPen) at once; the labels show the pen as it is. Its close
 // button, and the window manager's close, only hide it.
-class frmColor final : public QWidget, public FormOf<frmColor>
+class frmColor final : public QWidget, public FormOf<frmColor>, public OwnedBy<PaletteOwner>
 {
     Q_OBJECT
 public:
-    static void setOwner(PaletteOwner owner);
     // Loads the palette at its first showing, then shows it above the drawing window.
     static void showOwned();
 
@@ -57,7 +56,6 @@ private:
     frmColor();
     void Form_Load() override;
     void Form_Unload() override;
-    static PaletteOwner &owner();
     WindowPlace::Surroundings surroundings() const;
     void setShownColor(const QColor &color);
     // The labels follow the pen, whoever changed it.

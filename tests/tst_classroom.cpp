@@ -13,6 +13,7 @@
 #include "platform/programfolders.h"
 #include "reportrecorder.h"
 #include "settingsfixture.h"
+#include "widgets.h"
 
 #include <QAction>
 #include <QSignalSpy>
@@ -192,7 +193,7 @@ private Q_SLOTS:
     {
         loadUnder("[Locked]\nNoWeb=-1\n");
         QVERIFY(!button(ToolButton::Web)->isEnabled());
-        auto *mail = m_form->mnuHelp()->findChild<QAction *>("mnuEmail");
+        auto *mail = child<HelpMenu>(m_form, "mnuHelp")->findChild<QAction *>("mnuEmail");
         QVERIFY(mail);
         QVERIFY(!mail->isEnabled());
         m_form->vbeButton_Click(int(ToolButton::Web)); // even when the click comes

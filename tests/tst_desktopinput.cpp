@@ -210,11 +210,11 @@ private Q_SLOTS:
 
     void f1PopsUpTheHelpMenu()
     {
-        QVERIFY(!m_form->mnuHelp()->isVisible());
+        QVERIFY(!child<HelpMenu>(m_form, "mnuHelp")->isVisible());
         pressKey(Qt::Key_F1);
-        QTRY_VERIFY(m_form->mnuHelp()->isVisible());
-        m_form->mnuHelp()->close();
-        QTRY_VERIFY(!m_form->mnuHelp()->isVisible());
+        QTRY_VERIFY(child<HelpMenu>(m_form, "mnuHelp")->isVisible());
+        child<HelpMenu>(m_form, "mnuHelp")->close();
+        QTRY_VERIFY(!child<HelpMenu>(m_form, "mnuHelp")->isVisible());
     }
 
     void theKeysAreTheUsualOnes()

@@ -286,7 +286,7 @@ private Q_SLOTS:
                 QTest::mouseClick(child<QPushButton>(start(), "cmdOK"), Qt::LeftButton);
         });
         startWindows(); // the help menu's about item shows this window
-        draw->mnuHelp()->mnuUeber()->trigger();
+        child<HelpMenu>(draw, "mnuHelp")->mnuUeber()->trigger();
         QVERIFY(checked);
         QVERIFY(stillOpen);
         QCOMPARE(m_drawShows.shows, 1);            // not shown again

@@ -47,8 +47,9 @@ class TestLanguages : public QObject
         QStringList texts;
         for (int i = 0; i < kToolButtonCount; ++i)
             texts << m_form->button(ToolButton(i))->ToolTipText();
-        texts << m_form->mnuHelp()->title() << m_form->mnuHelp()->mnuHilfe()->text()
-              << m_form->mnuHelp()->mnuUeber()->text();
+        texts << child<HelpMenu>(m_form, "mnuHelp")->title()
+              << child<HelpMenu>(m_form, "mnuHelp")->mnuHilfe()->text()
+              << child<HelpMenu>(m_form, "mnuHelp")->mnuUeber()->text();
         return texts;
     }
     // The lesson window's tooltip of its button "choose a lesson".
@@ -117,7 +118,7 @@ private Q_SLOTS:
     void cleanup()
     {
         QVERIFY2(m_recorder.reports().isEmpty(), qPrintable(m_recorder.briefs().join(u' ')));
-        m_form->mnuHelp()->hide();
+        child<HelpMenu>(m_form, "mnuHelp")->hide();
     }
 
     void cleanupTestCase()
@@ -143,7 +144,7 @@ private Q_SLOTS:
         QCOMPARE(lessonTip(), LangFixture::text(1, 142)); // the lesson window switches too
         QCOMPARE(m_form->picBild()->image(), drawing);
         QVERIFY(m_form->button(ToolButton::Undo)->isEnabled());
-        QCOMPARE(m_form->mnuHelp()->mnuEmail()->text(), QStringLiteral("E-Mail"));
+        QCOMPARE(child<HelpMenu>(m_form, "mnuHelp")->mnuEmail()->text(), QStringLiteral("E-Mail"));
     }
 
     void everyFlagChoosesItsLanguageAndLogo_data()
@@ -208,7 +209,7 @@ private Q_SLOTS:
         for (const QString &text : shownTexts())
             QCOMPARE(text, QString());
         QVERIFY(otherLogo());
-        QCOMPARE(m_form->mnuHelp()->mnuEmail()->text(), QStringLiteral("E-Mail"));
+        QCOMPARE(child<HelpMenu>(m_form, "mnuHelp")->mnuEmail()->text(), QStringLiteral("E-Mail"));
         for (const LangTable::Language &language : LangTable::kLanguages)
             QCOMPARE(m_form->flag(language.index)->toolTip(), QString::fromUtf8(language.name));
     }
@@ -283,14 +284,14 @@ private Q_SLOTS:
     {
         QCOMPARE(m_form->button(ToolButton::Help)->ToolTipText(), QStringLiteral("de 120"));
         m_form->vbeButton_Click(int(ToolButton::Help));
-        QTRY_VERIFY(m_form->mnuHelp()->isVisible());
-        const QList<QAction *> items = m_form->mnuHelp()->actions();
+        QTRY_VERIFY(child<HelpMenu>(m_form, "mnuHelp")->isVisible());
+        const QList<QAction *> items = child<HelpMenu>(m_form, "mnuHelp")->actions();
         QCOMPARE(items.size(), 5);
-        QCOMPARE(items[0], m_form->mnuHelp()->mnuHilfe());
+        QCOMPARE(items[0], child<HelpMenu>(m_form, "mnuHelp")->mnuHilfe());
         QVERIFY(items[1]->isSeparator());
-        QCOMPARE(items[2], m_form->mnuHelp()->mnuEmail());
+        QCOMPARE(items[2], child<HelpMenu>(m_form, "mnuHelp")->mnuEmail());
         QVERIFY(items[3]->isSeparator());
-        QCOMPARE(items[4], m_form->mnuHelp()->mnuUeber());
+        QCOMPARE(items[4], child<HelpMenu>(m_form, "mnuHelp")->mnuUeber());
         QCOMPARE(items[0]->text(), QStringLiteral("de 121"));
         QCOMPARE(items[2]->text(), QStringLiteral("E-Mail"));
         QCOMPARE(items[4]->text(), QStringLiteral("de 113"));
@@ -298,7 +299,7 @@ private Q_SLOTS:
 
     void helpOpensThePageBesideTheProgram()
     {
-        m_form->mnuHelp()->mnuHilfe()->trigger();
+        child<HelpMenu>(m_form, "mnuHelp")->mnuHilfe()->trigger();
         QCOMPARE(m_opened.size(), 1);
         QVERIFY(m_opened[0].isLocalFile());
         QCOMPARE(m_opened[0].toLocalFile(),
@@ -323,7 +324,7 @@ private Q_SLOTS:
         QFETCH(int, language);
         QFETCH(QString, section);
         Allgemein::LangIndex = qint16(language);
-        m_form->mnuHelp()->mnuHilfe()->trigger();
+        child<HelpMenu>(m_form, "mnuHelp")->mnuHilfe()->trigger();
         Allgemein::LangIndex = 0;
         QCOMPARE(m_opened.size(), 1);
         QCOMPARE(m_opened[0].toLocalFile(),
@@ -344,7 +345,7 @@ private Q_SLOTS:
         const QString expected = QStringLiteral("mailto:") + QLatin1String(Maker::kSupportMail) +
                                  QStringLiteral("?Subject=Malvora V");
         QCOMPARE(HelpMenu::mailAddress(), expected);
-        m_form->mnuHelp()->mnuEmail()->trigger();
+        child<HelpMenu>(m_form, "mnuHelp")->mnuEmail()->trigger();
         QCOMPARE(m_opened.size(), 1);
         QCOMPARE(m_opened[0].scheme(), QStringLiteral("mailto"));
         QCOMPARE(m_opened[0].toString(), expected);
@@ -352,7 +353,7 @@ private Q_SLOTS:
 
     void aboutShowsTheAboutWindowOverTheDrawingWindow()
     {
-        m_form->mnuHelp()->mnuUeber()->trigger();
+        child<HelpMenu>(m_form, "mnuHelp")->mnuUeber()->trigger();
         QCOMPARE(m_aboutOwners, QList<QWidget *>{m_form});
         QVERIFY(m_opened.isEmpty());
     }

@@ -12,6 +12,7 @@
 #include "print/drucker.h"
 #include "printserverfixture.h"
 #include "reportrecorder.h"
+#include "widgets.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -192,7 +193,7 @@ private Q_SLOTS:
         const double top = margins.left * px;
         const double bottom = page.height() - margins.right * px;
         QPrinter measure(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
-        const QFont font(m_form->lblCopyright()->font().family(), 6);
+        const QFont font(child<QLabel>(m_form, "lblCopyright")->font().family(), 6);
         const QFontMetricsF metrics(font, &measure);
         const double footerHeight = metrics.height() * 72 / measure.resolution() * kScale;
 
@@ -246,7 +247,8 @@ private Q_SLOTS:
                 if (c.red() < 120 && c.green() < 120 && c.blue() < 120)
                     ink |= QRect(x, y, 1, 1);
             }
-        const QString footer = QStringLiteral("Malvora V  |  ") + m_form->lblCopyright()->text();
+        const QString footer =
+            QStringLiteral("Malvora V  |  ") + child<QLabel>(m_form, "lblCopyright")->text();
         const double footerWidth =
             metrics.horizontalAdvance(footer) * 72 / measure.resolution() * kScale;
         const QString found = QStringLiteral("footer ink at %1,%2 %3x%4, expected x %5 width %6")

@@ -156,7 +156,7 @@ private Q_SLOTS:
     {
         QVERIFY2(m_recorder.reports().isEmpty(), qPrintable(m_recorder.briefs().join(u' ')));
         QToolTip::hideText();
-        m_form->mnuHelp()->hide();
+        child<HelpMenu>(m_form, "mnuHelp")->hide();
     }
 
     void cleanupTestCase()
@@ -200,10 +200,10 @@ private Q_SLOTS:
                 buttons << child<vbeButton>(lessons, QStringLiteral("vbeButton%1").arg(i));
             shown = checkToolTips(buttons);
         } else if (place == QStringLiteral("the help menu")) {
-            m_form->mnuHelp()->popup(m_form->mapToGlobal(QPoint(20, 20)));
-            QVERIFY(QTest::qWaitForWindowExposed(m_form->mnuHelp()));
-            m_form->mnuHelp()->grab(); // painted
-            shown = m_form->mnuHelp()->mnuHilfe()->text() == hostile() ? 1 : -1;
+            child<HelpMenu>(m_form, "mnuHelp")->popup(m_form->mapToGlobal(QPoint(20, 20)));
+            QVERIFY(QTest::qWaitForWindowExposed(child<HelpMenu>(m_form, "mnuHelp")));
+            child<HelpMenu>(m_form, "mnuHelp")->grab(); // painted
+            shown = child<HelpMenu>(m_form, "mnuHelp")->mnuHilfe()->text() == hostile() ? 1 : -1;
         } else if (place == QStringLiteral("the about window's title")) {
             script.on<frmInfo>([&](frmInfo *about) {
                 shown = checkLabels(about);

@@ -515,8 +515,8 @@ private Q_SLOTS:
             QVERIFY(dialogs.done());
         }
         m_form->vbeButton_Click(int(ToolButton::Help));
-        QTRY_VERIFY(m_form->mnuHelp()->isVisible());
-        m_form->mnuHelp()->hide();
+        QTRY_VERIFY(child<HelpMenu>(m_form, "mnuHelp")->isVisible());
+        child<HelpMenu>(m_form, "mnuHelp")->hide();
         const QStringList clashes = Procedure::stepNumberClashes();
         Procedure::noteStepNumbers(false);
         QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(QLatin1Char('\n'))));

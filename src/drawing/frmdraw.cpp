@@ -115,6 +115,7 @@ frmDraw::frmDraw() : QWidget(nullptr), FormOf(this)
     m_imgLogo[LangIndex == 0 ? 0 : 1]->setVisible(!m_imgLogo[0]->pixmap().isNull());
 
     m_lblCopyright = new QLabel(QStringLiteral("\u00A9 2026 Malvora"), this);
+    m_lblCopyright->setObjectName(QStringLiteral("lblCopyright"));
     QFont notice(QStringLiteral("Times New Roman"));
     notice.setPointSizeF(8.25);
     m_lblCopyright->setFont(notice);

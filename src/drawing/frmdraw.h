@@ -33,8 +33,6 @@ public:
     DrawingCanvas *picBild() const { return m_picBild; }
     vbeButton *button(ToolButton which) const { return m_vbeButton[std::size_t(which)]; }
     LanguageFlag *flag(int index) const { return m_imgLang[index]; }
-    HelpMenu *mnuHelp() const { return m_mnuHelp; }
-    QLabel *lblCopyright() const { return m_lblCopyright; }
     ToolbarCommands &commands() const { return *m_commands; }
     qint16 DrawActive() const { return m_drawActive; }
 

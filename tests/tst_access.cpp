@@ -352,7 +352,8 @@ private Q_SLOTS:
         QCOMPARE(c->text(QAccessible::Name), QStringLiteral("Drawing area"));
         LangIndex = 0;
         QCOMPARE(c->text(QAccessible::Name), QStringLiteral("Zeichenfläche"));
-        QAccessibleInterface *flag = face(m_form->flag(6));
+        QAccessibleInterface *flag =
+            face(child<LanguageFlag>(m_form, QStringLiteral("imgLang%1").arg(6)));
         QCOMPARE(flag->role(), QAccessible::Button);
         QCOMPARE(flag->text(QAccessible::Name), QStringLiteral("Français"));
         QAccessibleInterface *clear = face(m_form->button(ToolButton::Clear));
@@ -364,7 +365,8 @@ private Q_SLOTS:
     void pressingAFlagForAssistiveTechnologyChoosesItsLanguage()
     {
         LangIndex = 1;
-        QAccessibleInterface *flag = face(m_form->flag(0));
+        QAccessibleInterface *flag =
+            face(child<LanguageFlag>(m_form, QStringLiteral("imgLang%1").arg(0)));
         QVERIFY(flag->actionInterface());
         QVERIFY(flag->actionInterface()->actionNames().contains(
             QAccessibleActionInterface::pressAction()));

@@ -651,10 +651,14 @@ private Q_SLOTS:
         QFETCH(int, index);
         QFETCH(QPoint, place);
         QFETCH(QString, name);
-        QCOMPARE(m_form->flag(index)->geometry(), QRect(place, QSize(32, 20)));
-        QCOMPARE(m_form->flag(index)->parentWidget(), child<ToolbarPanel>(m_form, "picPanel"));
-        QCOMPARE(m_form->flag(index)->toolTip(), name);
-        QCOMPARE(m_form->flag(5), nullptr);
+        QCOMPARE(child<LanguageFlag>(m_form, QStringLiteral("imgLang%1").arg(index))->geometry(),
+                 QRect(place, QSize(32, 20)));
+        QCOMPARE(
+            child<LanguageFlag>(m_form, QStringLiteral("imgLang%1").arg(index))->parentWidget(),
+            child<ToolbarPanel>(m_form, "picPanel"));
+        QCOMPARE(child<LanguageFlag>(m_form, QStringLiteral("imgLang%1").arg(index))->toolTip(),
+                 name);
+        QCOMPARE(m_form->findChild<LanguageFlag *>(QStringLiteral("imgLang5")), nullptr);
     }
 
     void foreColorAndToolTip()

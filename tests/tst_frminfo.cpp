@@ -81,14 +81,16 @@ class TestFrmInfo : public QObject
     static bool flagsShown(const frmInfo *w)
     {
         for (const LangTable::Language &language : LangTable::kLanguages)
-            if (!w->flag(language.index)->isVisibleTo(w))
+            if (!child<LanguageFlag>(w, QStringLiteral("imgLang%1").arg(language.index))
+                     ->isVisibleTo(w))
                 return false;
         return true;
     }
     static bool anyFlagShown(const frmInfo *w)
     {
         for (const LangTable::Language &language : LangTable::kLanguages)
-            if (w->flag(language.index)->isVisibleTo(w))
+            if (child<LanguageFlag>(w, QStringLiteral("imgLang%1").arg(language.index))
+                    ->isVisibleTo(w))
                 return true;
         return false;
     }
@@ -197,14 +199,16 @@ private Q_SLOTS:
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         QCOMPARE(w->pos(), QPoint((screen.width() - 356) / 2, (screen.height() - 329) / 2));
         QVERIFY(!frmDraw::loadedInstance()->isVisible());
-        QCOMPARE(w->flag(6)->toolTip(), QStringLiteral("Français"));
+        QCOMPARE(child<LanguageFlag>(w, QStringLiteral("imgLang%1").arg(6))->toolTip(),
+                 QStringLiteral("Français"));
     }
 
     void aFlagOnTheStartWindowChoosesTheLanguageBeforeTheDrawingWindowAppears()
     {
         frmDraw *draw = freshStart();
         frmInfo *w = start();
-        QTest::mouseClick(w->flag(4), Qt::LeftButton, {}, QPoint(16, 10));
+        QTest::mouseClick(child<LanguageFlag>(w, QStringLiteral("imgLang%1").arg(4)),
+                          Qt::LeftButton, {}, QPoint(16, 10));
         QCOMPARE(Allgemein::LangIndex, qint16(4));
         QVERIFY(SettingsFixture::readIni().contains("Sprache=4"));
         QCOMPARE(child<QLabel>(w, "Label0")->text(), title(4)); // at once
@@ -226,7 +230,8 @@ private Q_SLOTS:
         freshStart();
         frmInfo *w = start();
         child<QLabel>(w, "Label0")->setText(QStringLiteral("untouched"));
-        QTest::mouseClick(w->flag(0), Qt::LeftButton, {}, QPoint(16, 10));
+        QTest::mouseClick(child<LanguageFlag>(w, QStringLiteral("imgLang%1").arg(0)),
+                          Qt::LeftButton, {}, QPoint(16, 10));
         QCOMPARE(Allgemein::LangIndex, qint16(0));
         QVERIFY(!QFile::exists(SettingsFixture::iniPath()));
         QCOMPARE(child<QLabel>(w, "Label0")->text(), QStringLiteral("untouched"));
@@ -237,7 +242,8 @@ private Q_SLOTS:
         frmDraw *draw = freshStart();
         QElapsedTimer clock;
         clock.start();
-        QTest::mouseClick(start()->flag(1), Qt::LeftButton, {}, QPoint(16, 10));
+        QTest::mouseClick(child<LanguageFlag>(start(), QStringLiteral("imgLang%1").arg(1)),
+                          Qt::LeftButton, {}, QPoint(16, 10));
         QTRY_VERIFY_WITH_TIMEOUT(draw->isVisible(), 15000);
         const qint64 elapsed = clock.elapsed();
         // Never before its 2.5 s; a busy machine may run the timer late, but not by seconds.

@@ -135,7 +135,8 @@ private Q_SLOTS:
         QTest::mouseClick(m_form->picBild(), Qt::LeftButton, {}, QPoint(120, 90));
         const QImage drawing = m_form->picBild()->image();
 
-        QTest::mouseClick(m_form->flag(1), Qt::LeftButton, {}, QPoint(16, 10));
+        QTest::mouseClick(child<LanguageFlag>(m_form, QStringLiteral("imgLang%1").arg(1)),
+                          Qt::LeftButton, {}, QPoint(16, 10));
 
         QCOMPARE(Allgemein::LangIndex, qint16(1));
         QVERIFY(SettingsFixture::readIni().contains("Sprache=1"));
@@ -163,7 +164,8 @@ private Q_SLOTS:
         QFETCH(int, to);
         Allgemein::LangIndex = qint16(from);
         m_form->Sprache();
-        QTest::mouseClick(m_form->flag(to), Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseClick(child<LanguageFlag>(m_form, QStringLiteral("imgLang%1").arg(to)),
+                          Qt::LeftButton, {}, QPoint(5, 5));
         QCOMPARE(Allgemein::LangIndex, qint16(to));
         QVERIFY(SettingsFixture::readIni().contains("Sprache=" + QByteArray::number(to)));
         QCOMPARE(shownTexts(), expectedTexts(to));
@@ -180,7 +182,8 @@ private Q_SLOTS:
             ->setToolTipText(QStringLiteral("untouched"));
         Allgemein::SoundOn = kTrue;
         Allgemein::SoundBuffer.clear();
-        QTest::mouseClick(m_form->flag(1), Qt::LeftButton, {}, QPoint(16, 10));
+        QTest::mouseClick(child<LanguageFlag>(m_form, QStringLiteral("imgLang%1").arg(1)),
+                          Qt::LeftButton, {}, QPoint(16, 10));
         QFile wav(QStringLiteral(":/wav/101.wav"));
         QVERIFY(wav.open(QIODevice::ReadOnly));
         QCOMPARE(Allgemein::SoundBuffer, wav.readAll());
@@ -192,11 +195,14 @@ private Q_SLOTS:
 
     void onlyALeftClickOnTheFlagChooses()
     {
-        QTest::mouseClick(m_form->flag(2), Qt::RightButton, {}, QPoint(16, 10));
+        QTest::mouseClick(child<LanguageFlag>(m_form, QStringLiteral("imgLang%1").arg(2)),
+                          Qt::RightButton, {}, QPoint(16, 10));
         QCOMPARE(Allgemein::LangIndex, qint16(0));
         // pressed on the flag, released beside it
-        QTest::mousePress(m_form->flag(2), Qt::LeftButton, {}, QPoint(16, 10));
-        QTest::mouseRelease(m_form->flag(2), Qt::LeftButton, {}, QPoint(40, 10));
+        QTest::mousePress(child<LanguageFlag>(m_form, QStringLiteral("imgLang%1").arg(2)),
+                          Qt::LeftButton, {}, QPoint(16, 10));
+        QTest::mouseRelease(child<LanguageFlag>(m_form, QStringLiteral("imgLang%1").arg(2)),
+                            Qt::LeftButton, {}, QPoint(40, 10));
         QCOMPARE(Allgemein::LangIndex, qint16(0));
         QVERIFY(!QFile::exists(SettingsFixture::iniPath()));
     }
@@ -204,14 +210,17 @@ private Q_SLOTS:
     void aMissingLanguageFileEmptiesTheTextsButNotEMailOrTheFlags()
     {
         QVERIFY(QFile::remove(Allgemein::LangFiles[1]));
-        QTest::mouseClick(m_form->flag(1), Qt::LeftButton, {}, QPoint(16, 10));
+        QTest::mouseClick(child<LanguageFlag>(m_form, QStringLiteral("imgLang%1").arg(1)),
+                          Qt::LeftButton, {}, QPoint(16, 10));
         QCOMPARE(Allgemein::LangIndex, qint16(1));
         for (const QString &text : shownTexts())
             QCOMPARE(text, QString());
         QVERIFY(otherLogo());
         QCOMPARE(child<HelpMenu>(m_form, "mnuHelp")->mnuEmail()->text(), QStringLiteral("E-Mail"));
         for (const LangTable::Language &language : LangTable::kLanguages)
-            QCOMPARE(m_form->flag(language.index)->toolTip(), QString::fromUtf8(language.name));
+            QCOMPARE(child<LanguageFlag>(m_form, QStringLiteral("imgLang%1").arg(language.index))
+                         ->toolTip(),
+                     QString::fromUtf8(language.name));
     }
 
     void everyActivationPutsTheCurrentLanguageInPlace()

@@ -32,7 +32,6 @@ class frmDraw final : public QWidget, public FormOf<frmDraw>
 public:
     DrawingCanvas *picBild() const { return m_picBild; }
     vbeButton *button(ToolButton which) const { return m_vbeButton[std::size_t(which)]; }
-    LanguageFlag *flag(int index) const { return m_imgLang[index]; }
     ToolbarCommands &commands() const { return *m_commands; }
     qint16 DrawActive() const { return m_drawActive; }
 

@@ -24,8 +24,6 @@ public:
     static void showStart();
     static void showAbout(QWidget *owner);
 
-    LanguageFlag *flag(int index) const { return m_imgLang[index]; }
-
     void Sprache();
     void imgLang_Click(int index);
     void cmdOK_Click();

@@ -145,7 +145,7 @@ private Q_SLOTS:
         QCOMPARE(lessonTip(), LangFixture::text(1, 142)); // the lesson window switches too
         QCOMPARE(m_form->picBild()->image(), drawing);
         QVERIFY(m_form->button(ToolButton::Undo)->isEnabled());
-        QCOMPARE(child<HelpMenu>(m_form, "mnuHelp")->mnuEmail()->text(), QStringLiteral("E-Mail"));
+        QCOMPARE(child<QAction>(m_form, "mnuEmail")->text(), QStringLiteral("E-Mail"));
     }
 
     void everyFlagChoosesItsLanguageAndLogo_data()
@@ -216,7 +216,7 @@ private Q_SLOTS:
         for (const QString &text : shownTexts())
             QCOMPARE(text, QString());
         QVERIFY(otherLogo());
-        QCOMPARE(child<HelpMenu>(m_form, "mnuHelp")->mnuEmail()->text(), QStringLiteral("E-Mail"));
+        QCOMPARE(child<QAction>(m_form, "mnuEmail")->text(), QStringLiteral("E-Mail"));
         for (const LangTable::Language &language : LangTable::kLanguages)
             QCOMPARE(child<LanguageFlag>(m_form, QStringLiteral("imgLang%1").arg(language.index))
                          ->toolTip(),
@@ -298,7 +298,7 @@ private Q_SLOTS:
         QCOMPARE(items.size(), 5);
         QCOMPARE(items[0], child<HelpMenu>(m_form, "mnuHelp")->mnuHilfe());
         QVERIFY(items[1]->isSeparator());
-        QCOMPARE(items[2], child<HelpMenu>(m_form, "mnuHelp")->mnuEmail());
+        QCOMPARE(items[2], child<QAction>(m_form, "mnuEmail"));
         QVERIFY(items[3]->isSeparator());
         QCOMPARE(items[4], child<HelpMenu>(m_form, "mnuHelp")->mnuUeber());
         QCOMPARE(items[0]->text(), QStringLiteral("de 121"));
@@ -354,7 +354,7 @@ private Q_SLOTS:
         const QString expected = QStringLiteral("mailto:") + QLatin1String(Maker::kSupportMail) +
                                  QStringLiteral("?Subject=Malvora V");
         QCOMPARE(HelpMenu::mailAddress(), expected);
-        child<HelpMenu>(m_form, "mnuHelp")->mnuEmail()->trigger();
+        child<QAction>(m_form, "mnuEmail")->trigger();
         QCOMPARE(m_opened.size(), 1);
         QCOMPARE(m_opened[0].scheme(), QStringLiteral("mailto"));
         QCOMPARE(m_opened[0].toString(), expected);

@@ -17,7 +17,6 @@ public:
     explicit HelpMenu(QWidget *owner);
 
     QAction *mnuHilfe() const { return m_mnuHilfe; }
-    QAction *mnuEmail() const { return m_mnuEmail; }
     QAction *mnuUeber() const { return m_mnuUeber; }
 
     void mnuHilfe_Click();

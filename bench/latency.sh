@@ -40,7 +40,9 @@ latency() {
     mkdir -p "$WORK/home/config"
     INI="$WORK/home/config/Malvora V/Malvora V.ini"
     write_settings Width=1 CShow=0 Sound=0
-    HOME=$WORK/home XDG_CONFIG_HOME=$WORK/home/config "${WRAP[@]}" "$@" >"$WORK/$name.log" 2>&1 &
+    # Each turn starts afresh: without a recovery copy of the turn before, the canvas is white.
+    HOME=$WORK/home XDG_CONFIG_HOME=$WORK/home/config XDG_STATE_HOME=$WORK/home/state \
+        "${WRAP[@]}" "$@" >"$WORK/$name.log" 2>&1 &
     pid=$!
     PIDS+=($pid)
     win=$(find_window "$title") || { echo "$name: no window \"$title\"" >&2; kill "$pid"; return 1; }

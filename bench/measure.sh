@@ -45,7 +45,8 @@ measure() {
     local spy=$!
     sleep 0.3
     t0=$(now_us)
-    HOME=$WORK/home XDG_CONFIG_HOME=$WORK/home/config "$@" >"$WORK/$name.log" 2>&1 &
+    HOME=$WORK/home XDG_CONFIG_HOME=$WORK/home/config XDG_STATE_HOME=$WORK/home/state "$@" \
+        >"$WORK/$name.log" 2>&1 &
     pid=$!
     PIDS+=($pid)
     # The main thread's run time, every 2 ms, for 2.4 s (the start window's timer runs at 2.5 s).

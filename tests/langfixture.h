@@ -36,4 +36,11 @@ inline bool install(const QString &folder)
     return true;
 }
 
+// The language files as the program ships them, from the source tree's resources/lang.
+inline void useShippedFiles()
+{
+    Allgemein::LangFiles = LangTable::filesIn(qEnvironmentVariable("MALVORA_SOURCE_DIR") +
+                                              QStringLiteral("/resources/lang"));
+}
+
 } // namespace LangFixture

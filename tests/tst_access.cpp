@@ -14,6 +14,7 @@
 #include "drawing/frmdraw.h"
 #include "drawing/peninput.h"
 #include "drawing/penmode.h"
+#include "langfixture.h"
 #include "lessons/frmpreview.h"
 #include "lessons/previewbox.h"
 #include "palette/colorfield.h"
@@ -95,8 +96,7 @@ private Q_SLOTS:
         malvoraInitResources();
         AccessibleControls::install();
         LangIndex = 1;
-        LangFiles[1] = qEnvironmentVariable("MALVORA_SOURCE_DIR") + "/resources/lang/english.lng";
-        LangFiles[0] = qEnvironmentVariable("MALVORA_SOURCE_DIR") + "/resources/lang/deutsch.lng";
+        LangFixture::useShippedFiles();
         SoundOn = kFalse;
         PenColor = 0x0000FF; // red
         PenWidth = 9;

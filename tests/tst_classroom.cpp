@@ -8,6 +8,7 @@
 #include "drawing/drawplacement.h"
 #include "drawing/frmdraw.h"
 #include "drawing/helpmenu.h"
+#include "langfixture.h"
 #include "modaldialogs.h"
 #include "platform/desktop.h"
 #include "platform/programfolders.h"
@@ -63,8 +64,7 @@ private Q_SLOTS:
         qputenv("CUPS_SERVER", m_root.filePath("no-cups.sock").toUtf8());
         malvoraInitResources();
         Allgemein::LangIndex = 1;
-        Allgemein::LangFiles[1] =
-            qEnvironmentVariable("MALVORA_SOURCE_DIR") + "/resources/lang/english.lng";
+        LangFixture::useShippedFiles();
         Allgemein::SoundOn = kFalse;
         Allgemein::PenWidth = 5;
         Desktop::setOpenUrlHandler([this](const QUrl &url) { m_opened << url; });

@@ -7,6 +7,7 @@
 #include "drawing/frmdraw.h"
 #include "drawing/helpmenu.h"
 #include "drawing/toolbarshortcuts.h"
+#include "langfixture.h"
 #include "lessons/backdroppanel.h"
 #include "lessons/frmpreview.h"
 #include "modaldialogs.h"
@@ -102,9 +103,7 @@ private Q_SLOTS:
         qputenv("CUPS_SERVER", m_dir.filePath("no-cups.sock").toUtf8());
         malvoraInitResources();
         AccessibleControls::install();
-        const QString lang = qEnvironmentVariable("MALVORA_SOURCE_DIR") + "/resources/lang/";
-        LangFiles[0] = lang + "deutsch.lng";
-        LangFiles[1] = lang + "english.lng";
+        LangFixture::useShippedFiles();
         QVERIFY(QFile::exists(LangFiles[0]) && QFile::exists(LangFiles[1]));
         LangIndex = 1;
         SoundOn = kFalse;

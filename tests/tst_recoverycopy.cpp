@@ -4,6 +4,7 @@
 #include "drawing/frmdraw.h"
 #include "drawing/recoverycopy.h"
 #include "drawing/toolbarcommands.h"
+#include "langfixture.h"
 #include "lessons/pictureload.h"
 #include "modaldialogs.h"
 #include "platform/programfolders.h"
@@ -97,8 +98,7 @@ private Q_SLOTS:
         qputenv("XDG_STATE_HOME", m_root.filePath("state").toUtf8());
         malvoraInitResources();
         Allgemein::LangIndex = 1;
-        Allgemein::LangFiles[1] =
-            qEnvironmentVariable("MALVORA_SOURCE_DIR") + "/resources/lang/english.lng";
+        LangFixture::useShippedFiles();
         Allgemein::SoundOn = kFalse;
         Allgemein::PenWidth = 5;
     }

@@ -9,6 +9,7 @@
 #include "drawing/frmdraw.h"
 #include "drawing/helpmenu.h"
 #include "drawing/toolbarcommands.h"
+#include "langfixture.h"
 #include "lessons/backdroppanel.h"
 #include "lessons/filelistbox.h"
 #include "lessons/frmpreview.h"
@@ -101,8 +102,7 @@ private Q_SLOTS:
         QDir::setCurrent(m_root.path());
         malvoraInitResources();
         Allgemein::LangIndex = 1;
-        Allgemein::LangFiles[1] =
-            qEnvironmentVariable("MALVORA_SOURCE_DIR") + "/resources/lang/english.lng";
+        LangFixture::useShippedFiles();
         QVERIFY(QFile::exists(Allgemein::LangFiles[1]));
         Allgemein::SoundOn = kFalse;
         Allgemein::PenColor = 0;

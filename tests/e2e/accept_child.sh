@@ -8,16 +8,6 @@ start_display
 SOUND=1
 start_soundserver || { SOUND=0; echo "note: no sound server here; the sound checks are left out"; }
 
-# Prints the id of the program's visible window of $1 x $2 pixels, if there is one.
-window_of_size() {
-    local id
-    for id in $(xdotool search --onlyvisible --pid "$APP" 2>/dev/null); do
-        window_geometry "$id" || continue
-        [ "$WIDTH" = "$1" ] && [ "$HEIGHT" = "$2" ] && { echo "$id"; return 0; }
-    done
-    return 1
-}
-
 # --- The start window greets first, with its six flags; the drawing window follows. ---------
 start_program child
 start_seen() { START=$(window_of_size 356 329); }

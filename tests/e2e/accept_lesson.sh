@@ -89,13 +89,7 @@ eventually test -f "$DIST/pics/Haus.bmp" || fail "no Haus.bmp in the pictures fo
     || fail "the bitmap does not hold the drawing"
 click_toolbar "$DRAW" 0
 shot_until cleared pixels_are "$WORK/cleared.png" 255,255,255 $((CX + 400)) $((CY + 250)) || fail "clear left the stroke"
-# The lower part of the lesson window, where the step panel gives way to the file panel.
-panel() { import -window root -crop "440x104+$LX+$((LY + 316))" +repage "$WORK/$1.png"; }
-panel steps
-click_toolbar "$DRAW" 2
-files_shown() { panel files && images_differ "$WORK/steps.png" "$WORK/files.png" && panel files-next \
-    && ! images_differ "$WORK/files.png" "$WORK/files-next.png"; }
-eventually files_shown || fail "the open button did not show the file panel"
+open_shows_file_panel "$DRAW" || fail "the open button did not show the file panel"
 # The file panel at (91, 316): the list at (16, 8), Haus.bmp its only entry; OK at (192, 56).
 xdotool mousemove $((LX + 91 + 16 + 40)) $((LY + 316 + 8 + 8)) click 1
 xdotool mousemove $((LX + 91 + 192 + 22)) $((LY + 316 + 56 + 16)) click 1

@@ -36,13 +36,6 @@ WIN=$(wait_window "Malvora V") || fail "the guard of the killed copy blocked the
 pass "the guard left by a killed copy was taken over"
 
 # The start window closes by itself.
-start_window_gone() {
-    local id
-    for id in $(xdotool search --onlyvisible --pid "$APP" 2>/dev/null); do
-        window_sized "$id" 356 329 && return 1
-    done
-    return 0
-}
 eventually start_window_gone || fail "the start window stayed"
 window_geometry "$WIN"
 before=$(xdotool search --onlyvisible --name '.' | wc -l)

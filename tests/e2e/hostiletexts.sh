@@ -27,13 +27,6 @@ alive() { kill -0 $APP 2>/dev/null || fail "the program died: $(tail -5 "$WORK/p
 
 WIN=$(wait_window "Malvora V") || { alive; fail "the drawing window did not appear"; }
 # The start window, which shows the title, has closed by itself.
-start_window_gone() {
-    local id
-    for id in $(xdotool search --onlyvisible --pid "$APP" 2>/dev/null); do
-        window_sized "$id" 356 329 && return 1
-    done
-    return 0
-}
 eventually start_window_gone || fail "the start window stayed"
 alive
 pass "the start window showed the title and closed; the program is alive"

@@ -371,6 +371,31 @@ lesson_window() {
     eventually sized && echo "$found"
 }
 
+# The id of a window of the program that is $1 x $2 pixels; false where none is shown.
+window_of_size() {
+    local id
+    for id in $(xdotool search --onlyvisible --pid "$APP" 2>/dev/null); do
+        window_geometry "$id" || continue
+        [ "$WIDTH" = "$1" ] && [ "$HEIGHT" = "$2" ] && { echo "$id"; return 0; }
+    done
+    return 1
+}
+# True once the start window (356 x 329) is no longer shown.
+start_window_gone() { ! window_of_size 356 329 >/dev/null; }
+
+# Clicks the open button of drawing window $1; true once the lower part of the lesson window at
+# LX, LY, where the step panel gives way to the file panel, has changed and holds still.
+open_shows_file_panel() {
+    lesson_panel() { import -window root -crop "440x104+$LX+$((LY + 316))" +repage "$WORK/$1.png"; }
+    lesson_panel steps
+    click_toolbar "$1" 2
+    files_shown() {
+        lesson_panel files && images_differ "$WORK/steps.png" "$WORK/files.png" &&
+            lesson_panel files-next && ! images_differ "$WORK/files.png" "$WORK/files-next.png"
+    }
+    eventually files_shown
+}
+
 # Counts the pixels of colour $2 (r,g,b) in the rectangle $3 (WxH+X+Y) of screenshot $1.
 count_colour() {
     convert "$1" -crop "$3" +repage -fill black +opaque "rgb($2)" -fill white -opaque "rgb($2)" \

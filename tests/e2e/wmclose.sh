@@ -30,13 +30,7 @@ eventually not shown Palette || fail "Alt+F4 did not hide the palette"
 viewable "$LESSON" || fail "Alt+F4 hid the lesson window"
 pass "Alt+F4 hid the palette and left the lesson window on the screen"
 
-# The lower part of the lesson window, where the step panel gives way to the file panel.
-panel() { import -window root -crop "440x104+$LX+$((LY + 316))" +repage "$WORK/$1.png"; }
-panel steps
-click_toolbar "$DRAW" 2
-files_shown() { panel files && images_differ "$WORK/steps.png" "$WORK/files.png" && panel files-next \
-    && ! images_differ "$WORK/files.png" "$WORK/files-next.png"; }
-eventually files_shown || fail "the open button did not show the file panel"
+open_shows_file_panel "$DRAW" || fail "the open button did not show the file panel"
 pass "after Alt+F4 the open button showed the lesson window's file panel"
 
 click_toolbar "$DRAW" 4

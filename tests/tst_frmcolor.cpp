@@ -3,6 +3,7 @@
 #include "controls/vbebutton.h"
 #include "drawing/currentpen.h"
 #include "drawing/drawingcanvas.h"
+#include "drawing/drawplacement.h"
 #include "drawing/frmdraw.h"
 #include "lessons/frmpreview.h"
 #include "palette/colorfield.h"
@@ -185,7 +186,7 @@ private Q_SLOTS:
             return;
         }
         // On the screen, clear of the drawing window's title bar and its toolbar panel.
-        const WindowPlace::Surroundings around = m_draw->surroundings(palette);
+        const WindowPlace::Surroundings around = m_draw->placement().surroundings(palette);
         const QRect placed = palette->geometry();
         QVERIFY(around.available.contains(placed));
         QVERIFY(!placed.intersects(

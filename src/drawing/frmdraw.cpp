@@ -143,11 +143,12 @@ frmDraw::frmDraw() : QWidget(nullptr), FormOf(this)
 void frmDraw::linkLessonWindow()
 {
     // A saved drawing painted over the canvas is taken back by undo, as a stroke is.
-    frmPreview::setOwner({this, [this](const QWidget *except) { return surroundings(except); },
-                          [this](const QImage &drawing) {
-                              m_picBild->keepForUndo();
-                              m_picBild->paintPicture(drawing);
-                          }});
+    frmPreview::setOwner(
+        {this, [this](const QWidget *except) { return m_placement->surroundings(except); },
+         [this](const QImage &drawing) {
+             m_picBild->keepForUndo();
+             m_picBild->paintPicture(drawing);
+         }});
 }
 
 ToolbarOwner frmDraw::toolbarOwner()
@@ -166,7 +167,7 @@ ToolbarOwner frmDraw::toolbarOwner()
         QGuiApplication::restoreOverrideCursor();
         return margins;
     };
-    owner.showAbove = [this](QWidget *window) { showOwned(window); };
+    owner.showAbove = [this](QWidget *window) { m_placement->showOwned(window); };
     owner.showPaletteWindow = [] {
         if (showPalette)
             showPalette();
@@ -314,23 +315,13 @@ void frmDraw::Form_Resize()
     });
     proc.step(160, [&] { m_lblCopyright->move(l.copyright.toPoint()); });
     proc.step(165, [&] { m_lblCopyright->show(); });
-    proc.step(170, [this] { showOwned(frmPreview::load()); });
+    proc.step(170, [this] { m_placement->showOwned(frmPreview::load()); });
     proc.step(180, [] {
         if (PaletteShown && showPalette)
             showPalette();
     });
     update();
     m_placement->placeChanged();
-}
-
-WindowPlace::Surroundings frmDraw::surroundings(const QWidget *except) const
-{
-    return m_placement->surroundings(except);
-}
-
-void frmDraw::showOwned(QWidget *window)
-{
-    m_placement->showOwned(window);
 }
 
 void frmDraw::changeEvent(QEvent *event)

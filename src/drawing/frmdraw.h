@@ -48,14 +48,10 @@ public:
     void picBild_MouseUp(QPointF position);
     void vbeButton_Click(int index);
     void Form_Resize();
-    // Where this window lies on the screen and the floating windows by it: full screen and back
-    // (F11), the next window (F6). The layout pass fills whatever the window gets.
+    // Where this window lies on the screen and the floating windows by it: their surroundings,
+    // showing them above it, full screen and back (F11), the next window (F6). The layout pass
+    // fills whatever the window gets.
     DrawPlacement &placement() const { return *m_placement; }
-    // This window on the screen as the floating windows place themselves by it, with the
-    // floating windows other than `except`; a window this one owns shown above it, once this one
-    // is on the screen. The placement's, for the lesson window's and the palette's owners.
-    WindowPlace::Surroundings surroundings(const QWidget *except) const;
-    void showOwned(QWidget *window);
     // The texts of the current language and its logo (drawtexts.cpp); a flag's click.
     void Sprache();
     void imgLang_Click(int index);

@@ -1,6 +1,7 @@
 #include "start/startwindows.h"
 
 #include "app/startup.h"
+#include "drawing/drawplacement.h"
 #include "drawing/frmdraw.h"
 #include "drawing/helpmenu.h"
 #include "drawing/recoverycopy.h"
@@ -22,11 +23,11 @@ void linkPalette(frmDraw &draw)
     PaletteOwner link;
     link.window = owner.data();
     link.surroundings = [owner](const QWidget *except) {
-        return owner ? owner->surroundings(except) : WindowPlace::Surroundings{};
+        return owner ? owner->placement().surroundings(except) : WindowPlace::Surroundings{};
     };
     link.showOwned = [owner](QWidget *window) {
         if (owner)
-            owner->showOwned(window);
+            owner->placement().showOwned(window);
     };
     frmColor::setOwner(std::move(link));
     frmDraw::showPalette = [] { frmColor::showOwned(); };

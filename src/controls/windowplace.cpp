@@ -37,9 +37,11 @@ QString screenText(const QScreen *screen)
     return QStringLiteral("%1,%2,%3,%4").arg(a.x()).arg(a.y()).arg(a.width()).arg(a.height());
 }
 
-bool storedOnAnotherScreen(const QString &stored, const QScreen *screen)
+bool storedPlaceGivesWay(const QRect &window, const QString &storedScreen, const QScreen *screen,
+                         const QRect &canvas)
 {
-    return !stored.isEmpty() && stored != screenText(screen);
+    return !storedScreen.isEmpty() && storedScreen != screenText(screen) &&
+           window.intersects(canvas);
 }
 
 Surroundings screenOnly(const QScreen *screen)

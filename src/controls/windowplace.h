@@ -54,9 +54,11 @@ struct Surroundings
 // The free area of `screen` (or the primary screen) as text, stored with the floating windows'
 // places so that a place stored on another screen is known as such.
 QString screenText(const QScreen *screen);
-// Whether a place was stored on another screen than `screen`, by the text stored with it; a
-// place stored with none (by an earlier version) is taken to be of this screen.
-bool storedOnAnotherScreen(const QString &stored, const QScreen *screen);
+// Whether a floating window's stored place `window` gives way to its default: it was stored on
+// another screen than `screen` (by the text `storedScreen` stored with it; a place stored with
+// none, by an earlier version, is taken to be of this screen) and would now lie over `canvas`.
+bool storedPlaceGivesWay(const QRect &window, const QString &storedScreen, const QScreen *screen,
+                         const QRect &canvas);
 
 // A screen's free area with no drawing window on it (before it is loaded).
 Surroundings screenOnly(const QScreen *screen);

@@ -128,9 +128,8 @@ void frmPreview::Form_Load()
         // stored on another screen that would now lie over the canvas gives way to the default.
         const QPoint stored = WindowPlace::pixelsFromTwips(QPoint(left, top), screen());
         const QRect window(stored, windowSize(Allgemein::sizeFlag != 0));
-        const bool moved =
-            WindowPlace::storedOnAnotherScreen(GetOption("Screen", QString()), screen()) &&
-            window.intersects(surroundings().canvas);
+        const bool moved = WindowPlace::storedPlaceGivesWay(window, GetOption("Screen", QString()),
+                                                            screen(), surroundings().canvas);
         m_mover->placeAt(moved ? fallback : stored);
     });
     proc.step(80, [this] { ResizePreview(); });

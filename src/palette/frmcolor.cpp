@@ -215,9 +215,8 @@ void frmColor::Form_Load()
         // A place stored on another screen that would now lie over the canvas gives way to the
         // default.
         if (owner().window &&
-            WindowPlace::storedOnAnotherScreen(Allgemein::GetOption("Screen", QString()),
-                                               screen()) &&
-            window.intersects(surroundings().canvas))
+            WindowPlace::storedPlaceGivesWay(window, Allgemein::GetOption("Screen", QString()),
+                                             screen(), surroundings().canvas))
             window.moveTopLeft(place);
         // A place off every screen (a monitor no longer there, an edited setting) would leave
         // the child without a palette: keep the window inside the screen's available area.
